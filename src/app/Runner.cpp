@@ -1,0 +1,83 @@
+#include "app/Runner.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "app/Options.h"
+#include "app/StateDump.h"
+#include "engine/core/Log.h"
+#include "engine/core/Random.h"
+#include "engine/scene/Engine.h"
+
+namespace ew::app {
+namespace {
+
+bool HasDisplay() {
+    const char* driver = std::getenv("SDL_VIDEODRIVER");
+    if (driver && std::string(driver) == "offscreen") return true;
+    return std::getenv("DISPLAY") || std::getenv("WAYLAND_DISPLAY");
+}
+
+bool WriteTextFile(const std::string& path, const std::string& text) {
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    if (!out) return false;
+    out << text << '\n';
+    return static_cast<bool>(out);
+}
+
+int RunHeadless(const Options& options) {
+    Engine engine;
+    engine.scene().CreateObject("Main Camera");
+    FrameStats stats;
+    std::int64_t frames = options.frames < 0 ? 600 : options.frames;
+    for (std::int64_t i = 0; i < frames && !engine.quitRequested(); ++i) {
+        stats.BeginFrame();
+        engine.Frame(options.dt);
+        stats.EndFrame();
+    }
+    engine.SendApplicationQuit();
+    if (!options.dumpFile.empty() && !WriteTextFile(options.dumpFile, DumpEngineState(engine))) {
+        Log::Error("could not write the dump to " + options.dumpFile);
+        return 1;
+    }
+    if (!options.statsFile.empty() && !WriteTextFile(options.statsFile, stats.ToJson())) {
+        Log::Error("could not write the statistics to " + options.statsFile);
+        return 1;
+    }
+    return 0;
+}
+
+}  // namespace
+
+int RunMain(int argc, char** argv) {
+    std::vector<std::string> args(argv + 1, argv + argc);
+    ParseResult parsed = ParseOptions(args);
+    if (!parsed.error.empty()) {
+        std::fprintf(stderr, "emberwild: %s\n%s", parsed.error.c_str(), UsageText().c_str());
+        return 2;
+    }
+    const Options& options = parsed.options;
+    if (options.help) {
+        std::fputs(UsageText().c_str(), stdout);
+        return 0;
+    }
+    if (options.seed) {
+        Random::InitState(*options.seed);
+    } else {
+        Random::SeedFromClock();
+    }
+    if (options.headless) return RunHeadless(options);
+    if (!HasDisplay()) {
+        std::fprintf(stderr,
+                     "emberwild: no display found (DISPLAY and WAYLAND_DISPLAY are unset).\n"
+                     "Run with --headless to play without a window, e.g. emberwild --headless --frames 600\n");
+        return 2;
+    }
+    std::fprintf(stderr, "emberwild: the windowed game is not built yet; run with --headless\n");
+    return 2;
+}
+
+}  // namespace ew::app

@@ -1,0 +1,31 @@
+#include "app/Options.h"
+
+#include <gtest/gtest.h>
+
+namespace ew::app {
+namespace {
+
+TEST(Options, ParsesTheHeadlessRunOptions) {
+    auto r = ParseOptions({"--headless", "--frames", "600", "--dt", "0.02", "--seed", "7", "--data-dir", "/tmp/x",
+                           "--dump", "out.json"});
+    ASSERT_EQ(r.error, "");
+    EXPECT_TRUE(r.options.headless);
+    EXPECT_EQ(r.options.frames, 600);
+    EXPECT_FLOAT_EQ(r.options.dt, 0.02f);
+    EXPECT_EQ(*r.options.seed, 7u);
+    EXPECT_EQ(r.options.dataDir, "/tmp/x");
+    EXPECT_EQ(r.options.dumpFile, "out.json");
+}
+
+TEST(Options, RejectsWhatItDoesNotUnderstand) {
+    const std::vector<std::vector<std::string>> bad = {
+        {"--bogus"}, {"--frames"}, {"--frames", "ten"}, {"--frames", "-1"}, {"--dt", "0"},
+        {"--dt", "nan"}, {"--seed", "99999999999"}, {"--data-dir", ""}, {"--frames", "5x"},
+    };
+    for (const auto& args : bad) {
+        EXPECT_NE(ParseOptions(args).error, "") << args[0] << (args.size() > 1 ? " " + args[1] : "");
+    }
+}
+
+}  // namespace
+}  // namespace ew::app
