@@ -1,0 +1,45 @@
+// Collider data on scene objects. The scene keeps what a collider is made of; the physics world
+// (engine/physics) builds its own shapes from these components and rebuilds a mesh collider
+// whenever its mesh's version changes. Without a physics world they are plain data.
+#pragma once
+
+#include <memory>
+
+#include "engine/math/MathUtil.h"
+#include "engine/scene/Component.h"
+#include "engine/scene/Mesh.h"
+
+namespace ew {
+
+class Collider : public Component {
+public:
+    bool isTrigger = false;
+};
+
+// A static triangle mesh (chunk terrain). Only vertices and triangles of `sharedMesh` are used.
+class MeshCollider : public Collider {
+public:
+    std::shared_ptr<Mesh> sharedMesh;
+};
+
+class BoxCollider : public Collider {
+public:
+    Vector3 center{0, 0, 0};
+    Vector3 size{1, 1, 1};
+};
+
+class SphereCollider : public Collider {
+public:
+    Vector3 center{0, 0, 0};
+    float radius = 0.5f;
+};
+
+// Upright capsule along the object's y axis.
+class CapsuleCollider : public Collider {
+public:
+    Vector3 center{0, 0, 0};
+    float radius = 0.5f;
+    float height = 2.0f;
+};
+
+}  // namespace ew
