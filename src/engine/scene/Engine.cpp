@@ -31,6 +31,16 @@ void Engine::RemoveFixedStepHook(int id) {
     std::erase_if(fixedHooks_, [id](const auto& h) { return h.first == id; });
 }
 
+int Engine::AddFrameStartHook(std::function<void()> hook) {
+    int id = nextHookId_++;
+    frameStartHooks_.emplace_back(id, std::move(hook));
+    return id;
+}
+
+void Engine::RemoveFrameStartHook(int id) {
+    std::erase_if(frameStartHooks_, [id](const auto& h) { return h.first == id; });
+}
+
 template <class F>
 void Engine::ForEachActive(F&& f) {
     // Components created during this pass wait for the next frame; destroyed ones are skipped.
@@ -51,6 +61,7 @@ void Engine::Frame(float dt) {
     ++frameCount_;
     routines_.SetClock(frameCount_, time_);
 
+    for (std::size_t i = 0; i < frameStartHooks_.size(); ++i) frameStartHooks_[i].second();
     scene_->RunPendingStarts();
 
     // 1. fixed steps

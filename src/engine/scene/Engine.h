@@ -1,4 +1,5 @@
 // The frame loop and the clock. Engine::Frame(dt) runs, in this order:
+//   0. frame-start hooks (messages from the host application, platform events);
 //   1. fixed steps: accumulated time consumed in steps of fixedDeltaTime; each step runs every
 //      component's FixedUpdate (creation order), then the fixed-step hooks (the physics world);
 //   2. Update of every enabled component in creation order (Start runs first, once, for
@@ -52,6 +53,9 @@ public:
     int AddFixedStepHook(std::function<void(float)> hook);
     void RemoveFixedStepHook(int id);
     void SetRenderHook(std::function<void()> hook) { render_ = std::move(hook); }
+    // Called at the very start of every frame, before any step, in the order added.
+    int AddFrameStartHook(std::function<void()> hook);
+    void RemoveFrameStartHook(int id);
 
     // Application life cycle notices, sent to every active component.
     void SendApplicationPause(bool paused);
@@ -71,6 +75,7 @@ private:
     std::unique_ptr<Scene> scene_;
     RoutineScheduler routines_;
     std::vector<std::pair<int, std::function<void(float)>>> fixedHooks_;
+    std::vector<std::pair<int, std::function<void()>>> frameStartHooks_;
     int nextHookId_ = 1;
     std::function<void()> render_;
     double time_ = 0;

@@ -1,0 +1,96 @@
+#include "engine/host/HostBridge.h"
+
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+
+#include "engine/core/Log.h"
+#include "engine/host/ScriptedHost.h"
+#include "engine/scene/Engine.h"
+
+namespace ew {
+namespace {
+
+class Receiver : public Component {
+public:
+    std::vector<std::string> got;
+    void Awake() override {
+        HostBridge::RegisterMethod(this, "SetEmail", [this](const std::string& v) { got.push_back(v); });
+    }
+    void Secret() { got.push_back("secret"); }  // public, but not registered: out of the host's reach
+};
+
+class Bridge : public testing::Test {
+protected:
+    void SetUp() override {
+        HostBridge::ClearForTests();
+        HostBridge::Attach(engine);
+        host = std::make_shared<ScriptedHost>();
+        host->rewardedMethods = {"BlockVideo"};
+        host->answers["SetEmail"] = "player@example";
+        HostBridge::SetHost(host);
+        Log::SetConsoleMuted(true);
+    }
+    void TearDown() override {
+        Log::SetConsoleMuted(false);
+        HostBridge::ClearForTests();
+    }
+    Engine engine;
+    std::shared_ptr<ScriptedHost> host;
+};
+
+TEST_F(Bridge, AnswersArriveAtTheNextFrameOnARegisteredMethod) {
+    auto* r = engine.scene().CreateObject("EmailLabel")->AddComponent<Receiver>();
+    HostBridge::Call("SetEmail", "EmailLabel", "SetEmail", "-1");
+    EXPECT_TRUE(r->got.empty());
+    engine.Frame(0.016f);
+    EXPECT_EQ(r->got, std::vector<std::string>{"player@example"});
+    ASSERT_EQ(host->calls().size(), 1u);
+    EXPECT_EQ(host->calls()[0].args, (std::vector<std::string>{"EmailLabel", "SetEmail", "-1"}));
+}
+
+TEST_F(Bridge, RefusesUnknownObjectsAndUnregisteredMethods) {
+    engine.scene().CreateObject("EmailLabel")->AddComponent<Receiver>();
+    LogCapture logs;
+    HostBridge::Post("Nobody", "SetEmail", "x");
+    HostBridge::Post("EmailLabel", "Secret", "x");
+    EXPECT_EQ(HostBridge::Deliver(engine.scene()), 0);
+    EXPECT_TRUE(logs.Contains("no active object named 'Nobody'"));
+    EXPECT_TRUE(logs.Contains("has no method 'Secret'"));
+}
+
+TEST_F(Bridge, RegistrationsEndWithTheirComponent) {
+    GameObject* go = engine.scene().CreateObject("EmailLabel");
+    go->AddComponent<Receiver>();
+    engine.scene().DestroyImmediate(go);
+    GameObject* again = engine.scene().CreateObject("EmailLabel");
+    LogCapture logs;
+    HostBridge::Post("EmailLabel", "SetEmail", "x");
+    EXPECT_EQ(HostBridge::Deliver(engine.scene()), 0);
+    EXPECT_NE(again, nullptr);
+}
+
+TEST_F(Bridge, RewardedPlacementsCompleteOnlyWhenConfigured) {
+    HostBridge::Call("BlockVideo");
+    HostBridge::Call("ControlAD");
+    EXPECT_EQ(HostBridge::PendingCount(), 1u);
+    host->completeVideos = false;
+    HostBridge::Call("BlockVideo");
+    EXPECT_EQ(HostBridge::PendingCount(), 1u);
+    EXPECT_EQ(host->CountCalls("BlockVideo"), 2);
+}
+
+class ThrowingHost : public NullHost {
+public:
+    void Call(std::string_view) override { throw std::runtime_error("no activity"); }
+};
+
+TEST_F(Bridge, AFailingHostIsIgnored) {
+    HostBridge::SetHost(std::make_shared<ThrowingHost>());
+    LogCapture logs;
+    EXPECT_NO_THROW(HostBridge::Call("PauseAD"));
+    EXPECT_TRUE(logs.Contains("no activity"));
+}
+
+}  // namespace
+}  // namespace ew
