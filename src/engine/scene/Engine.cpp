@@ -7,13 +7,14 @@ namespace {
 Engine* g_current = nullptr;
 }
 
-Engine::Engine() : scene_(std::make_unique<Scene>(this)) {
+Engine::Engine() : scene_(std::make_unique<Scene>(this)), scenes_(std::make_unique<SceneManager>(*this)) {
     previous_ = g_current;
     g_current = this;
 }
 
 Engine::~Engine() {
     routines_.StopEverything();
+    scenes_.reset();
     scene_->DestroyAll();
     scene_.reset();
     if (g_current == this) g_current = previous_;
@@ -62,6 +63,7 @@ void Engine::Frame(float dt) {
     routines_.SetClock(frameCount_, time_);
 
     for (std::size_t i = 0; i < frameStartHooks_.size(); ++i) frameStartHooks_[i].second();
+    scenes_->Tick();
     scene_->RunPendingStarts();
 
     // 1. fixed steps

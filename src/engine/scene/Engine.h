@@ -19,6 +19,7 @@
 
 #include "engine/core/Routine.h"
 #include "engine/scene/Scene.h"
+#include "engine/scene/SceneManager.h"
 
 namespace ew {
 
@@ -34,6 +35,7 @@ public:
 
     Scene& scene() { return *scene_; }
     RoutineScheduler& routines() { return routines_; }
+    SceneManager& scenes() { return *scenes_; }
 
     void Frame(float dt);
 
@@ -73,6 +75,7 @@ private:
     void ForEachActive(F&& f);
 
     std::unique_ptr<Scene> scene_;
+    std::unique_ptr<SceneManager> scenes_;
     RoutineScheduler routines_;
     std::vector<std::pair<int, std::function<void(float)>>> fixedHooks_;
     std::vector<std::pair<int, std::function<void()>>> frameStartHooks_;

@@ -27,6 +27,7 @@ public:
     std::string name;
     std::string tag = "Untagged";
     int layer = 0;
+    bool keepOnLoad = false;  // a root object that survives scene changes (Scene::DontDestroyOnLoad)
 
     Transform& transform() { return transform_; }
     const Transform& transform() const { return transform_; }

@@ -174,6 +174,10 @@ void Scene::DestroyAll() {
     destroyingAll_ = false;
 }
 
+void Scene::DontDestroyOnLoad(GameObject* object) {
+    if (object) object->transform().root()->gameObject()->keepOnLoad = true;
+}
+
 void Scene::ApplyPendingDestroys(double now) {
     for (std::size_t i = 0; i < delayedDestroy_.size();) {
         if (delayedDestroy_[i].first <= now) {

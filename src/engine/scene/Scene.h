@@ -45,6 +45,8 @@ public:
     void DestroyImmediate(GameObject* object);
     void DestroyImmediate(Component* component);
     void DestroyAll();
+    // Keeps the root of `object` when another scene is activated.
+    void DontDestroyOnLoad(GameObject* object);
 
     // First active object with this name (or path "a/b/c" from a root object).
     GameObject* Find(std::string_view nameOrPath) const;
