@@ -1,0 +1,51 @@
+// The advert placement facade: every placement the game shows goes through ShowAD, and the host
+// reports a watched rewarded video back through Video_CallBack on the object named "ADManager",
+// which runs the callback stored for the most recent placement.
+#pragma once
+
+#include <array>
+#include <functional>
+#include <string>
+
+#include "engine/scene/Component.h"
+#include "rewards/ADName.h"
+
+namespace ew {
+class Scene;
+}
+
+namespace rewards {
+
+class ADManager : public ew::Component {
+public:
+    using CallBack = std::function<void()>;
+    using CallBackMap = std::array<CallBack, kADNameCount>;
+
+    static void ShowAD(ADName adName, CallBack callBack);
+    static void ShowAD(const std::string& adName);
+    static void Video_CallBack();
+    static void SetCallBack(ADName adName, CallBack callBack);
+    static ADManager* CreateInstance();
+    static void InitCallBacks();
+    static ADManager* Instance();
+
+    static ADName CurrentAD() { return currentAD; }
+    static CallBackMap& CallBackDictionary();
+
+    // The scene that an instance is created in when none exists (set by the game at start).
+    static void SetScene(ew::Scene* scene);
+    static void ResetForTests();
+
+    void Awake() override;
+    void Start() override;
+    void OnDestroy() override;
+
+private:
+    // Set when CreateInstance built the map for this instance: its Start must not wipe the
+    // callback of the placement that made it, or that first reward would be lost.
+    bool createdForPlacement_ = false;
+    static inline ADManager* instance = nullptr;
+    static inline ADName currentAD = ADName::None;
+};
+
+}  // namespace rewards
