@@ -1,0 +1,149 @@
+#include "engine/input/InputBindings.h"
+
+#include <set>
+#include <sstream>
+
+namespace ew {
+namespace {
+
+InputSource Key(std::string k) { return {InputSource::Kind::Key, std::move(k), "", 0}; }
+InputSource Pair(std::string pos, std::string neg) {
+    return {InputSource::Kind::KeyPair, std::move(pos), std::move(neg), 0};
+}
+InputSource Mouse(int b) { return {InputSource::Kind::MouseButton, "", "", b}; }
+InputSource PadButton(std::string n) { return {InputSource::Kind::PadButton, std::move(n), "", 0}; }
+InputSource PadAxis(std::string n) { return {InputSource::Kind::PadAxis, std::move(n), "", 0}; }
+
+std::string Trim(std::string_view s) {
+    std::size_t a = s.find_first_not_of(" \t\r");
+    if (a == std::string_view::npos) return "";
+    std::size_t b = s.find_last_not_of(" \t\r");
+    return std::string(s.substr(a, b - a + 1));
+}
+
+std::optional<InputSource> ParseSource(const std::string& text, std::string* why) {
+    auto colon = text.find(':');
+    if (colon == std::string::npos) {
+        *why = "expected kind:name, got '" + text + "'";
+        return std::nullopt;
+    }
+    std::string kind = text.substr(0, colon);
+    std::string value = text.substr(colon + 1);
+    if (value.empty()) {
+        *why = "empty name in '" + text + "'";
+        return std::nullopt;
+    }
+    if (kind == "key") return Key(value);
+    if (kind == "keys") {
+        auto slash = value.find('/');
+        if (slash == std::string::npos || slash == 0 || slash + 1 == value.size()) {
+            *why = "keys needs POSITIVE/NEGATIVE, got '" + value + "'";
+            return std::nullopt;
+        }
+        return Pair(value.substr(0, slash), value.substr(slash + 1));
+    }
+    if (kind == "mouse") {
+        if (value != "0" && value != "1" && value != "2") {
+            *why = "mouse button must be 0, 1 or 2, got '" + value + "'";
+            return std::nullopt;
+        }
+        return Mouse(value[0] - '0');
+    }
+    if (kind == "pad") {
+        static const std::set<std::string> axes = {"leftx", "lefty", "rightx", "righty", "lefttrigger", "righttrigger"};
+        return axes.count(value) ? PadAxis(value) : PadButton(value);
+    }
+    *why = "unknown input kind '" + kind + "'";
+    return std::nullopt;
+}
+
+std::string SourceText(const InputSource& s) {
+    switch (s.kind) {
+        case InputSource::Kind::Key: return "key:" + s.name;
+        case InputSource::Kind::KeyPair: return "keys:" + s.name + "/" + s.negative;
+        case InputSource::Kind::MouseButton: return "mouse:" + std::to_string(s.mouseButton);
+        case InputSource::Kind::PadButton:
+        case InputSource::Kind::PadAxis: return "pad:" + s.name;
+    }
+    return "";
+}
+
+}  // namespace
+
+InputBindings InputBindings::Defaults() {
+    InputBindings b;
+    b.axes["Horizontal"] = {Pair("d", "a"), Pair("right", "left"), PadAxis("leftx")};
+    b.axes["Vertical"] = {Pair("w", "s"), Pair("up", "down"), PadAxis("lefty")};
+    b.axes["Mouse X"] = {PadAxis("rightx")};
+    b.axes["Mouse Y"] = {PadAxis("righty")};
+    b.buttons["Jump"] = {Key("space"), PadButton("a")};
+    b.buttons["Dig"] = {Mouse(0), PadAxis("righttrigger")};
+    b.buttons["Place"] = {Mouse(1), PadAxis("lefttrigger")};
+    b.buttons["Fire"] = {Key("f"), PadButton("x")};
+    b.buttons["Fly"] = {Key("v"), PadButton("y")};
+    b.buttons["Dismount"] = {Key("x"), PadButton("b")};
+    b.buttons["Inventory"] = {Key("e"), PadButton("back")};
+    b.buttons["Back"] = {Key("escape"), PadButton("start")};
+    b.buttons["Fire1"] = {Mouse(0)};
+    b.buttons["Fire2"] = {Mouse(1)};
+    b.buttons["Fire3"] = {Key("left shift")};
+    return b;
+}
+
+std::optional<InputBindings> InputBindings::Parse(std::string_view text, std::string* error) {
+    InputBindings out;
+    std::istringstream in{std::string(text)};
+    std::string line;
+    int lineNo = 0;
+    auto fail = [&](const std::string& why) -> std::optional<InputBindings> {
+        if (error) *error = "line " + std::to_string(lineNo) + ": " + why;
+        return std::nullopt;
+    };
+    while (std::getline(in, line)) {
+        ++lineNo;
+        std::string t = Trim(line);
+        if (t.empty() || t[0] == '#') continue;
+        auto space = t.find(' ');
+        auto eq = t.find('=');
+        if (space == std::string::npos || eq == std::string::npos || eq < space) {
+            return fail("expected 'button NAME = SOURCES' or 'axis NAME = SOURCES'");
+        }
+        std::string kind = t.substr(0, space);
+        std::string name = Trim(t.substr(space + 1, eq - space - 1));
+        if (kind != "button" && kind != "axis") return fail("unknown binding kind '" + kind + "'");
+        if (name.empty()) return fail("missing input name");
+        std::vector<InputSource> sources;
+        std::stringstream list(t.substr(eq + 1));
+        std::string item;
+        while (std::getline(list, item, ',')) {
+            std::string s = Trim(item);
+            if (s.empty()) continue;
+            std::string why;
+            auto source = ParseSource(s, &why);
+            if (!source) return fail(why);
+            if (kind == "button" && source->kind == InputSource::Kind::KeyPair) {
+                return fail("a button cannot take a key pair");
+            }
+            sources.push_back(*source);
+        }
+        if (sources.empty()) return fail("no sources for '" + name + "'");
+        (kind == "button" ? out.buttons : out.axes)[name] = std::move(sources);
+    }
+    return out;
+}
+
+std::string InputBindings::ToText() const {
+    std::string out = "# Emberwild input bindings: button|axis NAME = kind:name, ...\n";
+    auto write = [&](const char* kind, const auto& map) {
+        for (const auto& [name, sources] : map) {
+            out += std::string(kind) + " " + name + " =";
+            for (std::size_t i = 0; i < sources.size(); ++i) out += (i ? ", " : " ") + SourceText(sources[i]);
+            out += "\n";
+        }
+    };
+    write("axis", axes);
+    write("button", buttons);
+    return out;
+}
+
+}  // namespace ew

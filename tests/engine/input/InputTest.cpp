@@ -1,0 +1,172 @@
+#include "engine/input/Input.h"
+
+#include <gtest/gtest.h>
+
+#include "engine/input/InputScript.h"
+#include "engine/scene/Engine.h"
+
+namespace ew {
+namespace {
+
+WindowEvent KeyEvent(WindowEventType type, const std::string& key) {
+    WindowEvent e;
+    e.type = type;
+    e.key = key;
+    return e;
+}
+
+class InputFrames : public testing::Test {
+protected:
+    void SetUp() override {
+        Input::Reset();
+        Input::Attach(engine);
+    }
+    void TearDown() override { Input::Reset(); }
+    Engine engine;
+};
+
+TEST_F(InputFrames, AKeyMakesItsButtonDownForOneFrameThenHeldThenUp) {
+    Input::QueueEvent(KeyEvent(WindowEventType::KeyDown, "space"));
+    engine.Frame(0.016f);
+    EXPECT_TRUE(Input::GetButtonDown("Jump"));
+    EXPECT_TRUE(Input::GetButton("Jump"));
+    EXPECT_TRUE(Input::GetKeyDown("space"));
+    engine.Frame(0.016f);
+    EXPECT_FALSE(Input::GetButtonDown("Jump"));
+    EXPECT_TRUE(Input::GetButton("Jump"));
+    Input::QueueEvent(KeyEvent(WindowEventType::KeyUp, "space"));
+    engine.Frame(0.016f);
+    EXPECT_TRUE(Input::GetButtonUp("Jump"));
+    EXPECT_FALSE(Input::GetButton("Jump"));
+    engine.Frame(0.016f);
+    EXPECT_FALSE(Input::GetButtonUp("Jump"));
+}
+
+TEST_F(InputFrames, APressAndReleaseBetweenFramesStillCountsBoth) {
+    WindowEvent down;
+    down.type = WindowEventType::MouseButtonDown;
+    down.button = 0;
+    WindowEvent up = down;
+    up.type = WindowEventType::MouseButtonUp;
+    Input::QueueEvent(down);
+    Input::QueueEvent(up);
+    engine.Frame(0.016f);
+    EXPECT_TRUE(Input::GetButtonDown("Dig"));
+    EXPECT_TRUE(Input::GetButtonUp("Dig"));
+    EXPECT_FALSE(Input::GetButton("Dig"));
+}
+
+TEST_F(InputFrames, KeyPairsAndVirtualAxesMakeAxes) {
+    Input::QueueEvent(KeyEvent(WindowEventType::KeyDown, "w"));
+    engine.Frame(0.016f);
+    EXPECT_FLOAT_EQ(Input::GetAxis("Vertical"), 1);
+    Input::QueueEvent(KeyEvent(WindowEventType::KeyDown, "s"));
+    engine.Frame(0.016f);
+    EXPECT_FLOAT_EQ(Input::GetAxis("Vertical"), 0);
+    Input::SetAxis("Horizontal", 0.5f);
+    Input::AddMouseDelta(20, 10);
+    engine.Frame(0.016f);
+    EXPECT_FLOAT_EQ(Input::GetAxis("Horizontal"), 0.5f);
+    EXPECT_FLOAT_EQ(Input::GetAxis("Mouse X"), 2.0f);
+    EXPECT_FLOAT_EQ(Input::GetAxis("Mouse Y"), -1.0f);  // moving the mouse down looks down
+    engine.Frame(0.016f);
+    EXPECT_FLOAT_EQ(Input::GetAxis("Mouse X"), 0.0f);  // motion lasts one frame
+}
+
+TEST_F(InputFrames, TogglesSetFromCodeReportPressAndReleaseOnce) {
+    Input::SetToggle("Fly", true);
+    engine.Frame(0.016f);
+    EXPECT_TRUE(Input::GetButtonDown("Fly"));
+    EXPECT_TRUE(Input::GetToggle("Fly"));
+    Input::SetToggle("Fly", true);  // no change, no event
+    engine.Frame(0.016f);
+    EXPECT_FALSE(Input::GetButtonDown("Fly"));
+    Input::SetToggle("Fly", false);
+    engine.Frame(0.016f);
+    EXPECT_TRUE(Input::GetButtonUp("Fly"));
+}
+
+TEST_F(InputFrames, LosingFocusReleasesEverything) {
+    Input::QueueEvent(KeyEvent(WindowEventType::KeyDown, "w"));
+    engine.Frame(0.016f);
+    WindowEvent lost;
+    lost.type = WindowEventType::FocusLost;
+    Input::QueueEvent(lost);
+    engine.Frame(0.016f);
+    EXPECT_FLOAT_EQ(Input::GetAxis("Vertical"), 0);
+    EXPECT_TRUE(Input::GetKeyUp("w"));
+}
+
+TEST(InputBindings, ParsesTheFileAndNamesTheBadLine) {
+    std::string error;
+    auto b = InputBindings::Parse("# mine\nbutton Jump = key:j, pad:a\n\naxis Vertical = keys:i/k\n", &error);
+    ASSERT_TRUE(b) << error;
+    EXPECT_EQ(b->buttons.at("Jump").size(), 2u);
+    EXPECT_EQ(b->axes.at("Vertical")[0].negative, "k");
+    struct Case {
+        const char* text;
+        const char* why;
+    };
+    const Case bad[] = {
+        {"button Jump = key:j\nbutton = key:x\n", "line 2"},
+        {"axis Vertical = keys:i\n", "POSITIVE/NEGATIVE"},
+        {"button Jump = mouse:7\n", "mouse button"},
+        {"button Jump = keys:a/b\n", "key pair"},
+        {"wheel Jump = key:j\n", "unknown binding kind"},
+        {"button Jump = \n", "no sources"},
+    };
+    for (const auto& c : bad) {
+        EXPECT_FALSE(InputBindings::Parse(c.text, &error)) << c.text;
+        EXPECT_NE(error.find(c.why), std::string::npos) << error;
+    }
+    auto again = InputBindings::Parse(InputBindings::Defaults().ToText(), &error);
+    ASSERT_TRUE(again) << error;
+    EXPECT_EQ(again->ToText(), InputBindings::Defaults().ToText());
+}
+
+TEST_F(InputFrames, AScriptPlaysAtItsTimes) {
+    auto* player = engine.scene().CreateObject("script")->AddComponent<ScriptedInputPlayer>();
+    std::vector<std::string> equipped;
+    player->script.AddAction("equip", {1, 1, [&](const std::vector<std::string>& a) { equipped.push_back(a[0]); }});
+    std::string error;
+    ASSERT_TRUE(player->script.Parse("0.05 press Dig\n0.05 hold Jump # keep it\n0.1 equip Stone\n0.2 release Jump\n",
+                                     &error))
+        << error;
+    engine.Frame(0.05f);  // the script runs in Update; input shows in the next frame
+    engine.Frame(0.05f);
+    EXPECT_TRUE(Input::GetButtonDown("Dig"));
+    EXPECT_TRUE(Input::GetButton("Jump"));
+    EXPECT_EQ(equipped, std::vector<std::string>{"Stone"});
+    engine.Frame(0.05f);
+    EXPECT_TRUE(Input::GetButtonUp("Dig"));
+    engine.Frame(0.05f);
+    engine.Frame(0.05f);
+    EXPECT_FALSE(Input::GetButton("Jump"));
+    EXPECT_TRUE(player->script.finished());
+}
+
+TEST(InputScriptParse, ReportsTheLineOfEveryKindOfMistake) {
+    struct Case {
+        const char* text;
+        const char* why;
+    };
+    const Case bad[] = {
+        {"0 hold Jump\nsoon hold Jump\n", "line 2: expected a time"},
+        {"1 hold Jump\n0.5 release Jump\n", "line 2: time 0.5 goes backwards"},
+        {"0 fly\n", "line 1: unknown action 'fly'"},
+        {"0 hold\n", "line 1: 'hold' takes 1"},
+        {"0 axis Vertical fast\n", "axis value"},
+        {"0 toggle Fly maybe\n", "on or off"},
+        {"-1 hold Jump\n", "expected a time"},
+        {"0\n", "missing action"},
+    };
+    for (const auto& c : bad) {
+        InputScript s;
+        std::string error;
+        EXPECT_FALSE(s.Parse(c.text, &error)) << c.text;
+        EXPECT_NE(error.find(c.why), std::string::npos) << error;
+    }
+}
+
+}  // namespace
+}  // namespace ew
