@@ -1,0 +1,11 @@
+# Test-time step: compiles the C# side of the interop test. Run with -P; needs MCS, OUT, SOURCES.
+if(NOT MCS OR NOT EXISTS "${MCS}")
+  message(FATAL_ERROR "mcs not found: run scripts/install-deps.sh")
+endif()
+get_filename_component(dir "${OUT}" DIRECTORY)
+file(MAKE_DIRECTORY "${dir}")
+string(REPLACE "|" ";" sources "${SOURCES}")
+execute_process(COMMAND "${MCS}" -nologo -warnaserror+ "-out:${OUT}" ${sources} RESULT_VARIABLE rc)
+if(NOT rc EQUAL 0)
+  message(FATAL_ERROR "mcs failed (${rc})")
+endif()
