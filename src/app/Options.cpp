@@ -1,9 +1,12 @@
 #include "app/Options.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <functional>
 #include <map>
+
+#include "world/WorldName.h"
 
 namespace ew::app {
 namespace {
@@ -18,6 +21,20 @@ bool ParseFloat(const std::string& text, float& out) {
     return ec == std::errc() && ptr == text.data() + text.size() && std::isfinite(out);
 }
 
+// "a,b,c" with exactly `count` finite numbers.
+bool ParseFloatList(const std::string& text, float* out, std::size_t count) {
+    std::size_t start = 0;
+    for (std::size_t i = 0; i < count; ++i) {
+        std::size_t end = text.find(',', start);
+        if ((end == std::string::npos) != (i + 1 == count)) return false;
+        if (!ParseFloat(text.substr(start, end == std::string::npos ? std::string::npos : end - start), out[i])) {
+            return false;
+        }
+        start = end + 1;
+    }
+    return true;
+}
+
 }  // namespace
 
 std::string UsageText() {
@@ -28,8 +45,15 @@ std::string UsageText() {
            "  --seed N            seed the random generator (reproducible runs)\n"
            "  --data-dir DIR      keep saves and settings in DIR instead of the data folder\n"
            "  --world NAME        world to play (letters, digits, '-' and '_'; default world2)\n"
+           "  --centre X,Y,Z      where chunk streaming starts (default 0,20,0)\n"
+           "  --centre-velocity VX,VZ  move the streaming centre over the ground (units/s)\n"
+           "  --quality Q         low, medium or high: how far chunks are streamed (default high)\n"
            "  --dump FILE         write the game state as JSON at the end\n"
            "  --stats FILE        write frame times and counters as JSON at the end\n"
+           "  --screenshot FILE   write a PNG of the last drawn frame (windowed runs)\n"
+           "  --spectator         fly a free camera over the world (WASD, mouse, space/shift)\n"
+           "  --width W --height H  window size in pixels (default 1280 x 720)\n"
+           "  --atlas FILE        write the block texture atlas as PNG and exit\n"
            "  --help              show this text\n";
 }
 
@@ -80,13 +104,66 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
          }},
         {"--world",
          [&](const std::string& v) -> std::string {
+             std::string problem = WorldNameProblem(v);
+             if (!problem.empty()) return "--world: " + problem;
              o.worldName = v;
+             return "";
+         }},
+        {"--centre",
+         [&](const std::string& v) -> std::string {
+             float c[3];
+             if (!ParseFloatList(v, c, 3)) return "--centre needs three numbers X,Y,Z, got '" + v + "'";
+             std::copy(c, c + 3, o.centre);
+             return "";
+         }},
+        {"--centre-velocity",
+         [&](const std::string& v) -> std::string {
+             float c[2];
+             if (!ParseFloatList(v, c, 2)) return "--centre-velocity needs two numbers VX,VZ, got '" + v + "'";
+             std::copy(c, c + 2, o.centreVelocity);
+             return "";
+         }},
+        {"--screenshot",
+         [&](const std::string& v) -> std::string {
+             if (v.empty()) return "--screenshot needs a file name";
+             o.screenshotFile = v;
+             return "";
+         }},
+        {"--atlas",
+         [&](const std::string& v) -> std::string {
+             if (v.empty()) return "--atlas needs a file name";
+             o.atlasFile = v;
+             return "";
+         }},
+        {"--width",
+         [&](const std::string& v) -> std::string {
+             std::int64_t n;
+             if (!ParseInt64(v, n) || n < 16 || n > 8192) return "--width needs pixels 16..8192, got '" + v + "'";
+             o.width = static_cast<int>(n);
+             return "";
+         }},
+        {"--height",
+         [&](const std::string& v) -> std::string {
+             std::int64_t n;
+             if (!ParseInt64(v, n) || n < 16 || n > 8192) return "--height needs pixels 16..8192, got '" + v + "'";
+             o.height = static_cast<int>(n);
+             return "";
+         }},
+        {"--quality",
+         [&](const std::string& v) -> std::string {
+             static const std::map<std::string, float> dividers = {{"low", 3.0f}, {"medium", 2.0f}, {"high", 1.0f}};
+             auto it = dividers.find(v);
+             if (it == dividers.end()) return "--quality needs low, medium or high, got '" + v + "'";
+             o.quality = v;
+             o.chunkDistanceDivider = it->second;
              return "";
          }},
     };
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& arg = args[i];
-        if (arg == "--headless") {
+        if (arg == "--spectator") {
+            o.spectator = true;
+        } else if (arg == "--headless") {
             o.headless = true;
         } else if (arg == "--help" || arg == "-h") {
             o.help = true;

@@ -18,6 +18,17 @@ struct Options {
     std::string dumpFile;  // JSON state at the end
     std::string statsFile; // frame times and counters
     std::string worldName = "world2";
+    // the streaming centre in headless runs, and its velocity over the ground (x, z per second)
+    float centre[3] = {0, 20, 0};
+    float centreVelocity[2] = {0, 0};
+    std::string quality = "high";  // low, medium, high
+    float chunkDistanceDivider = 1;  // 3, 2, 1 by quality
+    // windowed runs
+    std::string screenshotFile;  // PNG of the last drawn frame
+    std::string atlasFile;       // write the block atlas as PNG and exit
+    bool spectator = false;      // free-flying camera
+    int width = 1280;
+    int height = 720;
 };
 
 struct ParseResult {

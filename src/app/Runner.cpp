@@ -3,11 +3,15 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "app/Options.h"
+#include "app/Session.h"
 #include "app/StateDump.h"
+#include "app/WindowedRunner.h"
+#include "app/scene/WorldScene.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/scene/Engine.h"
@@ -31,6 +35,12 @@ bool WriteTextFile(const std::string& path, const std::string& text) {
 int RunHeadless(const Options& options) {
     Engine engine;
     engine.scene().CreateObject("Main Camera");
+    WorldSceneSettings settings;
+    settings.centre = Vector3(options.centre[0], options.centre[1], options.centre[2]);
+    settings.centreVelocity = Vector2(options.centreVelocity[0], options.centreVelocity[1]);
+    settings.chunkDistanceDivider = options.chunkDistanceDivider;
+    settings.worldName = options.worldName;
+    WorldScene world = BuildWorldScene(engine, settings);
     FrameStats stats;
     std::int64_t frames = options.frames < 0 ? 600 : options.frames;
     for (std::int64_t i = 0; i < frames && !engine.quitRequested(); ++i) {
@@ -39,7 +49,7 @@ int RunHeadless(const Options& options) {
         stats.EndFrame();
     }
     engine.SendApplicationQuit();
-    if (!options.dumpFile.empty() && !WriteTextFile(options.dumpFile, DumpEngineState(engine))) {
+    if (!options.dumpFile.empty() && !WriteTextFile(options.dumpFile, DumpGameState(engine, world))) {
         Log::Error("could not write the dump to " + options.dumpFile);
         return 1;
     }
@@ -69,6 +79,14 @@ int RunMain(int argc, char** argv) {
     } else {
         Random::SeedFromClock();
     }
+    std::unique_ptr<Session> session;
+    try {
+        session = std::make_unique<Session>(options);
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "emberwild: %s\n", e.what());
+        return 1;
+    }
+    if (!options.atlasFile.empty()) return WriteAtlas(options);
     if (options.headless) return RunHeadless(options);
     if (!HasDisplay()) {
         std::fprintf(stderr,
@@ -76,8 +94,7 @@ int RunMain(int argc, char** argv) {
                      "Run with --headless to play without a window, e.g. emberwild --headless --frames 600\n");
         return 2;
     }
-    std::fprintf(stderr, "emberwild: the windowed game is not built yet; run with --headless\n");
-    return 2;
+    return RunWindowed(options);
 }
 
 }  // namespace ew::app

@@ -11,7 +11,12 @@ class Engine;
 
 namespace ew::app {
 
+struct WorldScene;
+
 std::string DumpEngineState(Engine& engine);
+// The engine state plus the world: loaded chunks (origin, maxHeight, non-empty cells, vertex
+// counts of the four meshes) in origin order, and the loading overlay's state.
+std::string DumpGameState(Engine& engine, const WorldScene& world);
 
 class FrameStats {
 public:

@@ -1,0 +1,72 @@
+// The world scene: objects, wiring and tuning.
+#include "app/scene/WorldScene.h"
+
+#include "engine/scene/Engine.h"
+#include "engine/ui/Text.h"
+#include "shell/loading/Loading.h"
+#include "world/LoadChunks.h"
+#include "world/World.h"
+#include "world/gen/ModelLoader.h"
+#include "world/gen/TerrainGen.h"
+
+namespace ew::app {
+
+void CentreMover::Update() {
+    float dt = Time::deltaTime();
+    transform().Translate(Vector3(velocity.x * dt, 0, velocity.y * dt));
+}
+
+WorldScene BuildWorldScene(Engine& engine, const WorldSceneSettings& settings) {
+    Scene& scene = engine.scene();
+    RegisterChunkTemplates(scene);
+    WorldScene out;
+
+    // the loading overlay: a canvas carrying the overlay logic, its panel and two labels
+    Loading::ResetStatics();
+    GameObject* canvas = scene.CreateObject("Loading Canvas");
+    GameObject* panel = scene.CreateObject("Loading Panel", canvas);
+    GameObject* caption = scene.CreateObject("Loading Text", panel);
+    auto* captionText = caption->AddComponent<ui::Text>();
+    captionText->text = Loading::kCaption;
+    captionText->fontSize = 48;
+    GameObject* subCaption = scene.CreateObject("Loading Sub Text", panel);
+    auto* subText = subCaption->AddComponent<ui::Text>();
+    subText->fontSize = 28;
+    subText->color = Vector4(0.85f, 0.85f, 0.85f, 1);
+    auto* loading = canvas->AddComponent<Loading>();
+    loading->LoadingText = captionText->handle<ui::Text>();
+    loading->LoadingSubText = subText->handle<ui::Text>();
+    loading->loadingPanel = panel->handle();
+    out.loading = loading;
+
+    // the world and its block models
+    GameObject* worldObject = scene.CreateObject("World");
+    auto* world = worldObject->AddComponent<World>();
+    world->worldName = settings.worldName;
+    world->chunkTemplate = scene.LoadTemplate(kChunkTemplate);
+    BlockModels models = settings.modelsFolder.empty() ? LoadBlockModels() : LoadBlockModels(settings.modelsFolder);
+    world->Trees = std::move(models.Trees);
+    world->PineTrees = std::move(models.PineTrees);
+    world->Grass = std::move(models.Grass);
+    world->Seaweed = std::move(models.Seaweed);
+    out.modelErrors = std::move(models.errors);
+    world->generator = std::make_shared<TerrainChunkGenerator>();
+    if (settings.store) world->store = settings.store;
+    out.world = world;
+
+    // the streaming centre (the player carries it once there is one)
+    GameObject* centre = scene.CreateObject("Chunk Loader");
+    centre->transform().SetPosition(settings.centre);
+    centre->AddComponent<CentreMover>()->velocity = settings.centreVelocity;
+    auto* streaming = centre->AddComponent<LoadChunks>();
+    streaming->world = world;
+    const float divider = settings.chunkDistanceDivider;
+    streaming->chunkDistanceDivider = [divider] { return divider; };
+    streaming->loadingShowing = [] { return Loading::Showing; };
+    streaming->hideLoading = [] { Loading::Hide(); };
+    out.streaming = streaming;
+    out.centre = centre;
+    return out;
+}
+
+}  // namespace ew::app

@@ -1,0 +1,64 @@
+// The world: owns the loaded chunks (by origin) and answers block reads and writes in world
+// coordinates. Creating a chunk clones the chunk template, generates its terrain through the
+// generator hook, marks the generated blocks unmodified and lets the store hook lay the stored
+// blocks over them. Destroying a chunk saves it first. Writes on a chunk border also flag the
+// neighbour chunk across that border for a rebuild.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/scene/Component.h"
+#include "engine/scene/Scene.h"
+#include "world/Block.h"
+#include "world/ChunkDictionary.h"
+#include "world/ChunkHooks.h"
+#include "world/Structure.h"
+#include "world/WorldPos.h"
+
+namespace ew {
+
+namespace MoxVoxel {
+class Chunk;
+}
+
+class World : public Component {
+public:
+    ChunkDictionary chunks;
+    const Template* chunkTemplate = nullptr;  // null: a bare chunk object (tests)
+    const Template* cloudTemplate = nullptr;
+    std::string worldName = "world2";
+    std::vector<Structure> Trees;
+    std::vector<Structure> PineTrees;
+    std::vector<Structure> Grass;
+    std::vector<Structure> Seaweed;
+
+    std::shared_ptr<ChunkGenerator> generator;  // null: chunks stay empty
+    std::shared_ptr<ChunkStore> store = std::make_shared<NullChunkStore>();
+
+    // The origin of the chunk holding a world position: floor(p / size) * size per axis, the
+    // division done in 32-bit float.
+    static WorldPos ChunkOrigin(int x, int y, int z);
+
+    MoxVoxel::Chunk* GetChunk(int x, int y, int z) const;
+    BlockRef GetBlock(int x, int y, int z) const;
+    BlockRef GetBlock(const WorldPos& p) const { return GetBlock(p.x, p.y, p.z); }
+    // Like GetBlock, but null instead of a fresh air block where no chunk is loaded.
+    Block* PeekBlock(int x, int y, int z) const;
+    void SetBlock(int x, int y, int z, BlockRef block, bool onlyIfEmpty);
+    void SetBlockFromUser(int x, int y, int z, BlockRef block);
+    void SetBlockFromUser(const WorldPos& p, BlockRef block) { SetBlockFromUser(p.x, p.y, p.z, std::move(block)); }
+    void UpdateIfEqual(int value1, int value2, const WorldPos& pos);
+    void UpdateIfEqualFromUser(int value1, int value2, const WorldPos& pos);
+
+    void CreateChunk(int x, int y, int z);
+    void DestroyChunk(int x, int y, int z);
+    void SaveAll();
+
+private:
+    template <class Flag>
+    void FlagNeighbours(int x, int y, int z, const MoxVoxel::Chunk& c, Flag flag);
+};
+
+}  // namespace ew
