@@ -5,8 +5,10 @@
 
 #include "engine/core/Log.h"
 #include "engine/scene/GameObject.h"
+#include "engine/scene/Mesh.h"
 #include "world/BasicBlocks.h"
 #include "world/Chunk.h"
+#include "world/Cloud.h"
 
 namespace ew {
 
@@ -112,6 +114,28 @@ void World::DestroyChunk(int x, int y, int z) {
 void World::SaveAll() {
     if (!store) return;
     for (const auto& [pos, chunk] : chunks.Entries()) store->SaveChunk(*chunk);
+}
+
+MoxVoxel::Cloud* World::CreateCloud(int x, int y, int z) {
+    Vector3 at(static_cast<float>(x), static_cast<float>(y + 40), static_cast<float>(z));
+    GameObject* go = cloudTemplate ? scene().Instantiate(cloudTemplate, at, math::Identity()) : nullptr;
+    if (!go) {
+        go = scene().CreateObject("Cloud");
+        go->AddComponent<MeshFilter>();
+        go->AddComponent<MeshRenderer>()->material = "Cloud";
+        go->AddComponent<MoxVoxel::Cloud>();
+        go->transform().SetPosition(at);
+    }
+    auto* cloud = go->GetComponent<MoxVoxel::Cloud>();
+    if (!cloud) {
+        Log::Error("World: the cloud template has no Cloud component");
+        scene().DestroyImmediate(go);
+        return nullptr;
+    }
+    cloud->world = this;
+    cloud->worldPos = WorldPos(x, y + 40, z);
+    if (cloudFiller) cloudFiller(*cloud);
+    return cloud;
 }
 
 }  // namespace ew

@@ -5,6 +5,7 @@
 // neighbour chunk across that border for a rebuild.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -21,6 +22,7 @@ namespace ew {
 
 namespace MoxVoxel {
 class Chunk;
+class Cloud;
 }
 
 class World : public Component {
@@ -36,6 +38,8 @@ public:
 
     std::shared_ptr<ChunkGenerator> generator;  // null: chunks stay empty
     std::shared_ptr<ChunkStore> store = std::make_shared<NullChunkStore>();
+    // Fills a new voxel cloud (the scene hands in CloudGen); empty leaves it empty.
+    std::function<void(MoxVoxel::Cloud&)> cloudFiller;
 
     // The origin of the chunk holding a world position: floor(p / size) * size per axis, the
     // division done in 32-bit float.
@@ -55,6 +59,8 @@ public:
     void CreateChunk(int x, int y, int z);
     void DestroyChunk(int x, int y, int z);
     void SaveAll();
+    // Clones the cloud template at (x, y + 40, z) and fills it; returns the cloud (null without one).
+    MoxVoxel::Cloud* CreateCloud(int x, int y, int z);
 
 private:
     template <class Flag>
