@@ -1,0 +1,165 @@
+#include "app/WindowedRunner.h"
+
+#include <chrono>
+#include <cstdio>
+#include <ctime>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <vector>
+
+#include "app/Options.h"
+#include "app/SpectatorCamera.h"
+#include "app/StateDump.h"
+#include "app/ViewRig.h"
+#include "app/art/AtlasPainter.h"
+#include "app/scene/WorldScene.h"
+#include "engine/core/Log.h"
+#include "engine/fs/DataFolder.h"
+#include "engine/input/Input.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/Window.h"
+#include "engine/scene/Engine.h"
+#include "engine/scene/GameObject.h"
+
+namespace ew::app {
+namespace {
+
+bool WriteText(const std::string& path, const std::string& text) {
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    if (!out) return false;
+    out << text << '\n';
+    return static_cast<bool>(out);
+}
+
+bool SaveFrame(Renderer& renderer, const std::string& path) {
+    Image image;
+    if (!renderer.ReadPixels(image) || !WritePng(path, image)) {
+        Log::Error("could not write the screenshot to " + path);
+        return false;
+    }
+    Log::Info("screenshot written to " + path);
+    return true;
+}
+
+// F2: a time-stamped picture in the data folder's "Screenshots".
+void SaveScreenshotToDataFolder(Renderer& renderer) {
+    try {
+        std::filesystem::path folder = DataFolder::Path() / "Screenshots";
+        std::filesystem::create_directories(folder);
+        std::time_t now = std::time(nullptr);
+        char name[64];
+        std::strftime(name, sizeof name, "emberwild-%Y%m%d-%H%M%S.png", std::localtime(&now));
+        SaveFrame(renderer, (folder / name).string());
+    } catch (const std::filesystem::filesystem_error& e) {
+        Log::Error(std::string("could not write a screenshot: ") + e.what());
+    }
+}
+
+}  // namespace
+
+int WriteAtlas(const Options& options) {
+    if (!WritePng(options.atlasFile, art::PaintAtlas())) {
+        std::fprintf(stderr, "emberwild: could not write the atlas to %s\n", options.atlasFile.c_str());
+        return 1;
+    }
+    return 0;
+}
+
+int RunWindowed(const Options& options) {
+    const bool scripted = options.frames >= 0;
+    WindowConfig config;
+    config.width = options.width;
+    config.height = options.height;
+    config.vsync = !scripted;
+    std::string error;
+    std::unique_ptr<Window> window = Window::Create(config, &error);
+    if (!window) {
+        std::fprintf(stderr, "emberwild: %s\n", error.c_str());
+        return 2;
+    }
+    std::unique_ptr<Renderer> renderer = Renderer::Create(&error);
+    if (!renderer) {
+        std::fprintf(stderr, "emberwild: %s\n", error.c_str());
+        return 2;
+    }
+    Log::Info("window: " + window->videoDriver() + ", " + window->glRenderer());
+    art::RegisterGameTextures();
+
+    Engine engine;
+    Input::Attach(engine);
+    WorldSceneSettings settings;
+    settings.centre = Vector3(options.centre[0], options.centre[1], options.centre[2]);
+    settings.centreVelocity = Vector2(options.centreVelocity[0], options.centreVelocity[1]);
+    settings.chunkDistanceDivider = options.chunkDistanceDivider;
+    settings.worldName = options.worldName;
+    WorldScene world = BuildWorldScene(engine, settings);
+    ViewRig rig = CreateViewRig(engine.scene(), world.centre, FarClipForQuality(options.quality));
+    rig.cameraObject->transform().localRotation = math::Euler(20, 0, 0);
+    SpectatorCamera* spectator = nullptr;
+    if (options.spectator && world.centre) {
+        spectator = world.centre->AddComponent<SpectatorCamera>();
+        spectator->pitchPivot = &rig.cameraObject->transform();
+    }
+
+    engine.SetRenderHook([&] { renderer->Render(engine.scene(), window->width(), window->height()); });
+    FrameStats stats;
+    std::vector<WindowEvent> events;
+    auto last = std::chrono::steady_clock::now();
+    bool quit = false;
+    int exitCode = 0;
+    for (std::int64_t frame = 0; !quit && !engine.quitRequested(); ++frame) {
+        if (scripted && frame >= options.frames) break;
+        events.clear();
+        window->PollEvents(events);
+        bool wantShot = false;
+        for (const WindowEvent& e : events) {
+            switch (e.type) {
+                case WindowEventType::Quit: quit = true; break;
+                case WindowEventType::FocusGained: engine.SendApplicationFocus(true); break;
+                case WindowEventType::FocusLost:
+                    engine.SendApplicationFocus(false);
+                    window->SetPointerLocked(false);
+                    break;
+                case WindowEventType::KeyDown:
+                    if (e.key == "f2" && !e.repeat) wantShot = true;
+                    if (e.key == "escape" && window->pointerLocked()) window->SetPointerLocked(false);
+                    break;
+                case WindowEventType::MouseButtonDown:
+                    if (spectator && !window->pointerLocked()) window->SetPointerLocked(true);
+                    break;
+                default: break;
+            }
+            if (spectator && (e.type != WindowEventType::MouseMove || window->pointerLocked())) spectator->HandleEvent(e);
+            Input::QueueEvent(e);
+        }
+        auto now = std::chrono::steady_clock::now();
+        float dt = scripted ? options.dt : std::chrono::duration<float>(now - last).count();
+        last = now;
+        stats.BeginFrame();
+        engine.Frame(dt);
+        stats.EndFrame();
+        bool lastScripted = scripted && frame + 1 >= options.frames;
+        if (lastScripted && !options.screenshotFile.empty() && !SaveFrame(*renderer, options.screenshotFile)) exitCode = 1;
+        if (wantShot) SaveScreenshotToDataFolder(*renderer);
+        window->SwapBuffers();
+    }
+    if ((!scripted || options.frames == 0) && !options.screenshotFile.empty()) {
+        // the back buffer is undefined after a swap: draw the final state once more to save it
+        renderer->Render(engine.scene(), window->width(), window->height());
+        if (!SaveFrame(*renderer, options.screenshotFile)) exitCode = 1;
+    }
+    engine.SendApplicationQuit();
+    if (!options.dumpFile.empty() && !WriteText(options.dumpFile, DumpGameState(engine, world))) {
+        Log::Error("could not write the dump to " + options.dumpFile);
+        exitCode = 1;
+    }
+    if (!options.statsFile.empty() && !WriteText(options.statsFile, stats.ToJson())) {
+        Log::Error("could not write the statistics to " + options.statsFile);
+        exitCode = 1;
+    }
+    return exitCode;
+}
+
+}  // namespace ew::app
