@@ -1,6 +1,8 @@
 // The world scene: objects, wiring and tuning.
 #include "app/scene/WorldScene.h"
 
+#include "app/scene/SkyTemplates.h"
+
 #include "engine/scene/Engine.h"
 #include "engine/ui/Text.h"
 #include "shell/loading/Loading.h"
@@ -66,6 +68,9 @@ WorldScene BuildWorldScene(Engine& engine, const WorldSceneSettings& settings) {
     streaming->hideLoading = [] { Loading::Hide(); };
     out.streaming = streaming;
     out.centre = centre;
+
+    // the sky: drifting clouds and storms around the centre
+    out.sky = BuildSky(scene, centre, world);
     return out;
 }
 

@@ -19,6 +19,7 @@ class World;
 class LoadChunks;
 class Loading;
 class GameObject;
+class CloudController;
 }  // namespace ew
 
 namespace ew::app {
@@ -47,6 +48,7 @@ struct WorldScene {
     LoadChunks* streaming = nullptr;
     Loading* loading = nullptr;
     GameObject* centre = nullptr;
+    CloudController* sky = nullptr;
     std::vector<std::string> modelErrors;
 };
 
