@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <exception>
 #include <string>
+#include <unordered_map>
 
 #include "engine/core/Log.h"
 
@@ -16,6 +17,29 @@ void Routine::promise_type::unhandled_exception() {
     } catch (...) {
         Log::Error("Routine stopped by an unknown exception");
     }
+}
+
+namespace {
+std::unordered_map<std::uint64_t, std::function<bool()>>& StashedConditions() {
+    static std::unordered_map<std::uint64_t, std::function<bool()>> stash;
+    return stash;
+}
+std::uint64_t g_nextCondition = 1;
+}  // namespace
+
+std::uint64_t StashRoutineCondition(std::function<bool()> condition) {
+    std::uint64_t id = g_nextCondition++;
+    StashedConditions().emplace(id, std::move(condition));
+    return id;
+}
+
+std::function<bool()> TakeRoutineCondition(std::uint64_t id) {
+    auto& stash = StashedConditions();
+    auto it = stash.find(id);
+    if (it == stash.end()) return {};
+    std::function<bool()> f = std::move(it->second);
+    stash.erase(it);
+    return f;
 }
 
 namespace {
@@ -43,7 +67,7 @@ Routine::promise_type::WaitAwaiter Routine::promise_type::await_transform(Second
 
 Routine::promise_type::WaitAwaiter Routine::promise_type::await_transform(Until u) {
     MarkWait(entry, RoutineWait::Until);
-    entry->condition = std::move(u.condition);
+    entry->condition = TakeRoutineCondition(u.id);
     return {entry};
 }
 

@@ -16,6 +16,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -29,8 +30,22 @@ struct EndOfFrame {};
 struct Seconds {
     float seconds = 0;
 };
+// Waits until `condition` is true, checked once a frame after the per-frame steps.
+//
+// g++ 12 destroys the temporaries of a co_await operand twice. A lambda written inside the
+// co_await that captures something with a destructor (a shared_ptr, a string) by value would
+// therefore be destroyed twice, so that is refused at compile time: capture by reference, or
+// name the lambda first (`auto done = [op] {...}; co_await Until{done};`). The condition is kept by
+// the scheduler from the moment the wait is written, so Until itself is trivially destructible.
+std::uint64_t StashRoutineCondition(std::function<bool()> condition);
+std::function<bool()> TakeRoutineCondition(std::uint64_t id);
 struct Until {
-    std::function<bool()> condition;
+    template <class F>
+    Until(F&& condition) : id(StashRoutineCondition(std::function<bool()>(std::forward<F>(condition)))) {
+        static_assert(std::is_lvalue_reference_v<F> || std::is_trivially_destructible_v<std::remove_reference_t<F>>,
+                      "a temporary condition must capture only by reference (see the note on Until)");
+    }
+    std::uint64_t id;
 };
 
 using RoutineId = std::uint64_t;

@@ -53,6 +53,11 @@ std::shared_ptr<AsyncOperation> SceneManager::LoadSceneAsync(const std::string& 
         Log::Error("SceneManager: no scene named '" + name + "'");
         return nullptr;
     }
+    // A second request for a scene that is already loading joins the first, so the scene is not
+    // built twice; it may also allow the activation that the first one held back.
+    for (const auto& p : pending_) {
+        if (p.name == name) return p.op;
+    }
     auto op = std::make_shared<AsyncOperation>();
     pending_.push_back({name, op, 0, MakeStaging(name)});
     return op;

@@ -36,7 +36,8 @@ public:
 
     // Builds and activates the scene now. Returns false (and logs) for an unknown name.
     bool LoadScene(const std::string& name);
-    // Starts a background load; nullptr (and a log line) for an unknown name.
+    // Starts a background load, or returns the one already running for that scene; nullptr (and a
+    // log line) for an unknown name.
     std::shared_ptr<AsyncOperation> LoadSceneAsync(const std::string& name);
 
     const std::string& activeSceneName() const { return active_; }
