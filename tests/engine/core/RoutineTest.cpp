@@ -174,3 +174,27 @@ TEST(Routine, StoppingItselfAndThrowingEndOnlyThatRoutine) {
 
 }  // namespace
 }  // namespace ew
+
+namespace ew {
+namespace {
+
+Routine WaitOnShared(std::shared_ptr<int> value, int& done) {
+    auto ready = [value] { return *value > 0; };  // named first: see the note on Until
+    co_await Until{ready};
+    ++done;
+}
+
+TEST(Routine, AConditionHoldingSharedStateKeepsItsCountsRight) {
+    RoutineScheduler s;
+    auto value = std::make_shared<int>(0);
+    int done = 0;
+    s.Start(this, WaitOnShared(value, done));
+    s.ResumeUpdatePhase(1, 0.1);
+    *value = 1;
+    s.ResumeUpdatePhase(2, 0.2);
+    EXPECT_EQ(done, 1);
+    EXPECT_EQ(value.use_count(), 1);
+}
+
+}  // namespace
+}  // namespace ew
