@@ -1,0 +1,132 @@
+// Collects the frame's drawing commands by walking every root canvas in draw order.
+#include "engine/ui/DrawList.h"
+
+#include <algorithm>
+
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Scene.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/ScrollRect.h"
+#include "engine/ui/Toggle.h"
+
+namespace ew::ui {
+
+std::size_t DrawFrame::commandCount() const {
+    std::size_t n = 0;
+    for (const CanvasDraw& c : canvases)
+        n += c.commands.size();
+    return n;
+}
+
+void DrawContext::Add(DrawCommand command) {
+    command.source = object;
+    command.color.a *= alpha;
+    out->push_back(std::move(command));
+}
+
+Vector4 DrawContext::ColorOf(const Graphic& graphic) const {
+    Vector4 c = graphic.color;
+    if (tints) {
+        for (const auto& [g, tint] : *tints) {
+            if (g == &graphic)
+                c *= tint;
+        }
+    }
+    return c;
+}
+
+namespace {
+
+struct Walker {
+    const CanvasScreen& screen;
+    CanvasDraw& draw;
+    std::vector<std::pair<const Graphic*, Vector4>> tints;
+    double time;
+
+    Rect ToDraw(const Rect& r) const {
+        if (draw.worldSpace)
+            return Rect{r.x, -(r.y + r.height), r.width, r.height};
+        float s = draw.scale;
+        return Rect{r.x * s, static_cast<float>(screen.height) - (r.y + r.height) * s, r.width * s, r.height * s};
+    }
+
+    void Visit(const GameObject& go, float parentAlpha) {
+        if (!go.activeSelf())
+            return;
+        const RectTransform* rt = go.GetComponent<RectTransform>();
+        if (!rt)
+            return;
+        float alpha = parentAlpha;
+        for (const CanvasGroup* g : go.GetComponents<CanvasGroup>()) {
+            if (g->enabled())
+                alpha *= g->alpha;
+        }
+        DrawContext ctx;
+        ctx.rect = ToDraw(rt->canvasRect());
+        ctx.scale = draw.scale;
+        ctx.alpha = alpha;
+        ctx.time = time;
+        ctx.object = &go;
+        ctx.out = &draw.commands;
+        ctx.tints = &tints;
+
+        const RectMask* mask = go.GetComponent<RectMask>();
+        bool clips = mask && mask->enabled();
+        if (clips) {
+            DrawCommand c;
+            c.op = DrawOp::PushClip;
+            c.rect = ctx.rect;
+            c.source = &go;
+            draw.commands.push_back(std::move(c));
+        }
+        for (const auto& component : go.components()) {
+            if (component->IsDestroyed() || !component->enabled())
+                continue;
+            if (const auto* d = dynamic_cast<const Drawable*>(component.get()))
+                d->EmitDraw(ctx);
+        }
+        for (const Transform* child : go.transform().children())
+            Visit(*child->gameObject(), alpha);
+        if (clips) {
+            DrawCommand c;
+            c.op = DrawOp::PopClip;
+            c.source = &go;
+            draw.commands.push_back(std::move(c));
+        }
+    }
+};
+
+}  // namespace
+
+DrawFrame CollectDrawFrame(const Scene& scene, const CanvasScreen& screen, double time) {
+    SetCanvasScreen(screen);
+    DrawFrame frame;
+    for (const Canvas* canvas : RootCanvasesInDrawOrder(scene)) {
+        const GameObject& root = *canvas->gameObject();
+        if (!root.activeInHierarchy())
+            continue;
+        CanvasDraw cd;
+        cd.canvas = canvas;
+        cd.worldSpace = canvas->renderMode == RenderMode::WorldSpace;
+        if (cd.worldSpace && !screen.hasCamera)
+            continue;
+        cd.scale = canvas->Scale(screen);
+        Walker walker{screen, cd, {}, time};
+        for (const Selectable* s : root.GetComponentsInChildren<Selectable>()) {
+            if (const Graphic* g = s->targetGraphic())
+                walker.tints.emplace_back(g, s->CurrentTint());
+            if (const auto* t = dynamic_cast<const Toggle*>(s)) {
+                if (const Graphic* check = t->graphic(); check && !t->isOn())
+                    walker.tints.emplace_back(check, Vector4(1, 1, 1, 0));
+            }
+        }
+        // ancestors of the canvas do not count: a canvas's groups start with itself
+        walker.Visit(root, 1.0f);
+        frame.canvases.push_back(std::move(cd));
+    }
+    return frame;
+}
+
+}  // namespace ew::ui

@@ -1,0 +1,59 @@
+// Character sets for the interface font.
+#include "engine/ui/FontGlyphs.h"
+
+#include <algorithm>
+
+#include "engine/scene/Scene.h"
+#include "engine/ui/InputField.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/Utf8.h"
+
+namespace ew::ui {
+
+GlyphSet::GlyphSet() {
+    for (std::uint32_t c = 0x20; c < 0x7F; ++c)
+        set_.insert(c);
+    // full-width punctuation and the ideographic comma, full stop and quotes
+    Add("，。！？：；、（）《》“”‘’…—·～");
+    version_ = 1;
+}
+
+bool GlyphSet::Add(std::string_view utf8) {
+    bool grew = false;
+    for (std::uint32_t cp : utf8::Decode(utf8)) {
+        if (cp < 0x20)
+            continue;
+        grew = set_.insert(cp).second || grew;
+    }
+    if (grew)
+        ++version_;
+    return grew;
+}
+
+std::vector<std::uint32_t> GlyphSet::CodePoints() const {
+    std::vector<std::uint32_t> out(set_.begin(), set_.end());
+    std::sort(out.begin(), out.end());
+    return out;
+}
+
+GlyphSet& UiGlyphs() {
+    static GlyphSet set;
+    return set;
+}
+
+void RegisterStringTable(const std::vector<std::string>& strings) {
+    for (const std::string& s : strings)
+        UiGlyphs().Add(s);
+}
+
+void CollectSceneGlyphs(const Scene& scene) {
+    GlyphSet& glyphs = UiGlyphs();
+    for (const Text* t : scene.FindObjectsOfType<Text>(true))
+        glyphs.Add(t->text);
+    for (const InputField* f : scene.FindObjectsOfType<InputField>(true)) {
+        glyphs.Add(f->text());
+        glyphs.Add(f->placeholder);
+    }
+}
+
+}  // namespace ew::ui
