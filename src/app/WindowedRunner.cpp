@@ -19,6 +19,9 @@
 #include "engine/input/Input.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Renderer.h"
+#include "engine/render/Texture.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/UiRenderer.h"
 #include "engine/render/Window.h"
 #include "engine/scene/Engine.h"
 #include "engine/scene/GameObject.h"
@@ -94,6 +97,7 @@ int RunWindowed(const Options& options) {
     settings.centreVelocity = Vector2(options.centreVelocity[0], options.centreVelocity[1]);
     settings.chunkDistanceDivider = options.chunkDistanceDivider;
     settings.worldName = options.worldName;
+    settings.saveFiles = true;
     WorldScene world = BuildWorldScene(engine, settings);
     ViewRig rig = CreateViewRig(engine.scene(), world.centre, FarClipForQuality(options.quality));
     rig.cameraObject->transform().localRotation = math::Euler(20, 0, 0);
@@ -103,6 +107,9 @@ int RunWindowed(const Options& options) {
         spectator->pitchPivot = &rig.cameraObject->transform();
     }
 
+    // the interface draws after the world, with the renderer's textures
+    renderer->SetOverlayPass([&](int w, int h) { ui::DrawAllCanvases(engine.scene(), w, h); });
+    ui::SetTextureResolver([&](const std::shared_ptr<Texture2D>& t) { return renderer->NativeTextureId(t); });
     engine.SetRenderHook([&] { renderer->Render(engine.scene(), window->width(), window->height()); });
     FrameStats stats;
     std::vector<WindowEvent> events;
@@ -131,6 +138,15 @@ int RunWindowed(const Options& options) {
                     break;
                 default: break;
             }
+            // the interface gets the pointer and keys first; what it uses does not reach the game
+            bool usedByInterface = false;
+            if (ui::EventSystem* events = ui::EventSystem::current()) {
+                if (!events->onTextInputWanted) {
+                    events->onTextInputWanted = [&](bool on) { on ? window->StartTextInput() : window->StopTextInput(); };
+                }
+                if (!window->pointerLocked()) usedByInterface = events->HandleWindowEvent(e);
+            }
+            if (usedByInterface && e.type != WindowEventType::KeyUp && e.type != WindowEventType::MouseButtonUp) continue;
             if (spectator && (e.type != WindowEventType::MouseMove || window->pointerLocked())) spectator->HandleEvent(e);
             Input::QueueEvent(e);
         }
@@ -151,6 +167,7 @@ int RunWindowed(const Options& options) {
         if (!SaveFrame(*renderer, options.screenshotFile)) exitCode = 1;
     }
     engine.SendApplicationQuit();
+    ui::ShutdownUiRenderer();
     if (!options.dumpFile.empty() && !WriteText(options.dumpFile, DumpGameState(engine, world))) {
         Log::Error("could not write the dump to " + options.dumpFile);
         exitCode = 1;
