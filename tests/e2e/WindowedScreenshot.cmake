@@ -2,7 +2,7 @@
 # place, writes a screenshot and lets the checker judge it as a viewer would.
 file(REMOVE ${OUT})
 file(MAKE_DIRECTORY ${DATA})
-execute_process(COMMAND ${EMBERWILD} --frames 240 --dt 0.0166 --seed 7 --data-dir ${DATA} --centre 5,30,5
+execute_process(COMMAND ${EMBERWILD} --spectator --frames 240 --dt 0.0166 --seed 7 --data-dir ${DATA} --centre 5,30,5
                         --width 640 --height 360 --screenshot ${OUT}
                 RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
 if(NOT rc EQUAL 0)

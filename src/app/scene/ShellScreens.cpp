@@ -1,0 +1,277 @@
+#include "app/scene/ShellScreens.h"
+
+#include <cstdio>
+
+#include "engine/core/Log.h"
+#include "engine/host/DesktopHost.h"
+#include "engine/render/Camera.h"
+#include "engine/scene/Engine.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Slider.h"
+#include "engine/ui/Style.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/Toggle.h"
+#include "persistence/Serialization.h"
+#include "rewards/ADName.h"
+#include "shell/messagebox/MoxMessageBox.h"
+#include "shell/settings/GraphicsToggle.h"
+#include "shell/settings/PausePanel.h"
+#include "shell/settings/SettingsController.h"
+
+namespace ew::app {
+namespace {
+
+const Vector4 kDim{0, 0, 0, 0.6f};
+const Vector4 kSecondary{0.34f, 0.36f, 0.42f, 1};
+const Vector4 kDanger{0.78f, 0.26f, 0.22f, 1};
+const Vector4 kHeading{1, 0.86f, 0.45f, 1};
+const Vector4 kBody{0.93f, 0.94f, 0.96f, 1};
+
+GameObject* Box(Scene& scene, const std::string& name, GameObject* parent, Vector2 anchor, Vector2 size,
+                Vector2 position = {0, 0}) {
+    GameObject* go = ui::CreateUiObject(scene, name, parent);
+    go->GetComponent<ui::RectTransform>()->Place(anchor, size, position);
+    return go;
+}
+
+GameObject* Stretched(Scene& scene, const std::string& name, GameObject* parent) {
+    GameObject* go = ui::CreateUiObject(scene, name, parent);
+    go->GetComponent<ui::RectTransform>()->Stretch();
+    return go;
+}
+
+ui::Image* Fill(GameObject* go, Vector4 color, float radius = 0) {
+    auto* image = go->AddComponent<ui::Image>();
+    image->color = color;
+    image->cornerRadius = radius;
+    return image;
+}
+
+ui::Text* Label(GameObject* go, const std::string& text, int size, ui::TextAnchor align = ui::TextAnchor::MiddleCenter,
+                Vector4 color = kBody) {
+    auto* label = go->AddComponent<ui::Text>();
+    label->text = text;
+    label->fontSize = size;
+    label->alignment = align;
+    label->color = color;
+    return label;
+}
+
+ui::Button* MakeButton(Scene& scene, GameObject* parent, const std::string& name, const std::string& text, Vector4 color,
+                       Vector2 anchor, Vector2 size, Vector2 position) {
+    GameObject* go = Box(scene, name, parent, anchor, size, position);
+    Fill(go, color, ui::style().rounding);
+    auto* button = go->AddComponent<ui::Button>();
+    Label(Stretched(scene, "Label", go), text, ui::style().fontSize, ui::TextAnchor::MiddleCenter, ui::style().buttonText);
+    return button;
+}
+
+// One segment of a row of choices: a dark cell that lights up in the accent colour while on.
+ui::Toggle* MakeSegment(Scene& scene, GameObject* parent, const std::string& name, const std::string& text,
+                        Vector2 anchor, Vector2 size, Vector2 position, ui::ToggleGroup* group) {
+    const ui::Style& st = ui::style();
+    GameObject* go = Box(scene, name, parent, anchor, size, position);
+    Fill(go, st.track, st.rounding);
+    auto* toggle = go->AddComponent<ui::Toggle>();
+    toggle->SetGraphic(Fill(Stretched(scene, "Checkmark", go), st.accent, st.rounding));
+    Label(Stretched(scene, "Label", go), text, st.fontSize, ui::TextAnchor::MiddleCenter, st.buttonText);
+    toggle->SetGroup(group);
+    return toggle;
+}
+
+// A full-screen dimming panel with a centred window; returns the window.
+GameObject* DialogWindow(Scene& scene, GameObject* panel, Vector2 size) {
+    Fill(panel, kDim);
+    GameObject* window = Box(scene, "Window", panel, {0.5f, 0.5f}, size);
+    Fill(window, ui::style().panel, ui::style().rounding * 2);
+    return window;
+}
+
+std::string OneDecimal(float v) {
+    char buf[16];
+    std::snprintf(buf, sizeof buf, "%.1f", static_cast<double>(v));
+    return buf;
+}
+
+}  // namespace
+
+MoxMessageBox* BuildMessageBox(Scene& scene, GameObject* canvas) {
+    const ui::Style& st = ui::style();
+    GameObject* host = Stretched(scene, "MessageBox", canvas);
+    auto* box = host->AddComponent<MoxMessageBox>();
+
+    GameObject* panel = Stretched(scene, "MessageBox Panel", host);
+    GameObject* frame = DialogWindow(scene, panel, {760, 420});
+    box->PanelParent = panel;
+    box->ScaleParent = frame;
+    box->TitleLabel = Label(Box(scene, "Title", frame, {0.5f, 1}, {600, 72}, {0, -24}), "", 40,
+                            ui::TextAnchor::MiddleCenter, kHeading);
+    box->MainTextLabel = Label(Box(scene, "Text", frame, {0.5f, 0.5f}, {660, 170}, {0, 24}), "", 30);
+
+    // the box shows and hides the countdown label's own object: the badge is drawn on it; a
+    // countdown box has no buttons, so the badge takes their place
+    GameObject* countdown = Box(scene, "Countdown", frame, {0.5f, 0}, {88, 88}, {0, 30});
+    Fill(countdown, st.track, 44);
+    box->CountdownText = Label(countdown, "", 36);
+    countdown->SetActive(false);
+
+    // Yes and Advert take the left place, No the right; OK is alone in the middle
+    const Vector2 size{260, 84};
+    ui::Button* yes = MakeButton(scene, frame, "Yes", "是", st.button, {0.5f, 0}, size, {-150, 32});
+    ui::Button* no = MakeButton(scene, frame, "No", "否", kSecondary, {0.5f, 0}, size, {150, 32});
+    ui::Button* ok = MakeButton(scene, frame, "Ok", "确定", st.button, {0.5f, 0}, size, {0, 32});
+    ui::Button* advert = MakeButton(scene, frame, "Advert", "观看视频", st.button, {0.5f, 0}, size, {-150, 32});
+    box->ButtonYes = yes->gameObject();
+    box->ButtonNo = no->gameObject();
+    box->ButtonOk = ok->gameObject();
+    box->ButtonAdvert = advert->gameObject();
+    box->wireButtons = [yes, no, ok, advert](MoxMessageBox& b) {
+        MoxMessageBox* target = &b;
+        yes->onClick.AddListener([target] { target->ButtonYes_OnClick(); });
+        no->onClick.AddListener([target] { target->ButtonNo_OnClick(); });
+        ok->onClick.AddListener([target] { target->ButtonOk_OnClick(); });
+        advert->onClick.AddListener([target] { target->ButtonAdvert_OnClick(); });
+    };
+    panel->SetActive(false);
+    return box;
+}
+
+SettingsScreen BuildSettingsScreen(Scene& scene, GameObject* canvas, Camera* gameCamera) {
+    const ui::Style& st = ui::style();
+    SettingsScreen out;
+    GameObject* host = Stretched(scene, "Settings", canvas);
+    auto* c = host->AddComponent<shell::SettingsController>();
+    out.controller = c;
+    if (gameCamera) c->gameCamera = gameCamera->handle<Camera>();
+
+    GameObject* panel = Stretched(scene, "Settings Panel", host);
+    out.panel = panel;
+    c->settingsPanel = panel->handle();
+    GameObject* window = DialogWindow(scene, panel, {860, 600});
+    Label(Box(scene, "Title", window, {0.5f, 1}, {600, 72}, {0, -20}), "设置", 44, ui::TextAnchor::MiddleCenter, kHeading);
+
+    // rows: a caption on the left, the choices on the right
+    const float captionX = 60, choicesX = 250, rowH = 84;
+    auto row = [&](const char* name, const char* caption, float y) {
+        GameObject* r = Box(scene, name, window, {0, 1}, {800, rowH}, {captionX, y});
+        Label(Box(scene, "Caption", r, {0, 0.5f}, {180, rowH}), caption, 32, ui::TextAnchor::MiddleLeft);
+        return r;
+    };
+    GameObject* sound = row("Sound", "声音", -120);
+    auto* soundGroup = sound->AddComponent<ui::ToggleGroup>();
+    out.soundOn = MakeSegment(scene, sound, "Sound On", "开", {0, 0.5f}, {170, 76}, {choicesX - captionX, 0}, soundGroup);
+    out.soundOff = MakeSegment(scene, sound, "Sound Off", "关", {0, 0.5f}, {170, 76}, {choicesX - captionX + 186, 0}, soundGroup);
+
+    GameObject* quality = row("Quality", "画质", -224);
+    auto* levelGroup = quality->AddComponent<ui::ToggleGroup>();
+    const char* levelNames[3] = {"低", "中", "高"};
+    const char* levelObjects[3] = {"Low", "Medium", "High"};
+    for (int i = 0; i < 3; ++i) {
+        out.levels[i] = MakeSegment(scene, quality, levelObjects[i], levelNames[i], {0, 0.5f}, {170, 76},
+                                    {choicesX - captionX + 186.0f * static_cast<float>(i), 0}, levelGroup);
+    }
+
+    GameObject* look = row("Sensitivity", "灵敏度", -328);
+    GameObject* sliderObject = Box(scene, "Slider", look, {0, 0.5f}, {440, 64}, {choicesX - captionX, 0});
+    out.sensitivity = sliderObject->AddComponent<ui::Slider>();
+    out.sensitivity->SetRange(0.5f, 5.0f);
+    out.sensitivity->SetValueWithoutNotify(Serialization::GetSensitivity());
+    ui::Text* value = Label(Box(scene, "Value", look, {0, 0.5f}, {90, rowH}, {choicesX - captionX + 456, 0}),
+                            OneDecimal(out.sensitivity->value()), 30, ui::TextAnchor::MiddleLeft);
+
+    ui::Button* erase = MakeButton(scene, window, "Erase Data", "清除数据", kDanger, {0.5f, 0}, {300, 84}, {-170, 36});
+    ui::Button* close = MakeButton(scene, window, "Close", "关闭", st.button, {0.5f, 0}, {300, 84}, {170, 36});
+
+    c->soundOn = out.soundOn->handle<ui::Toggle>();
+    c->soundOff = out.soundOff->handle<ui::Toggle>();
+    c->lowQuality = out.levels[0]->handle<ui::Toggle>();
+    c->mediumQuality = out.levels[1]->handle<ui::Toggle>();
+    c->highQuality = out.levels[2]->handle<ui::Toggle>();
+    c->sensitivitySlider = out.sensitivity->handle<ui::Slider>();
+
+    // what the screen's widgets call; soundOff needs nothing, its group reports soundOn going off
+    out.soundOn->onValueChanged.AddListener([c](bool on) { c->ToggleSound(on); });
+    out.levels[0]->onValueChanged.AddListener([c](bool on) { c->ToggleLow(on); });
+    out.levels[1]->onValueChanged.AddListener([c](bool on) { c->ToggleMedium(on); });
+    out.levels[2]->onValueChanged.AddListener([c](bool on) { c->ToggleHigh(on); });
+    out.sensitivity->onValueChanged.AddListener([c, value](float v) {
+        c->SetSensitivity();
+        value->text = OneDecimal(v);
+    });
+    erase->onClick.AddListener([c] { c->Zhuxiao(); });
+    close->onClick.AddListener([panel] { panel->SetActive(false); });
+    panel->SetActive(false);
+    return out;
+}
+
+shell::GraphicsToggle* BuildGraphicsButton(Scene& scene, GameObject* canvas, const SettingsScreen& settings) {
+    GameObject* go = Box(scene, "Graphics Button", canvas, {1, 1}, {200, 76}, {-24, -24});
+    auto* g = go->AddComponent<shell::GraphicsToggle>();
+    const char* texts[3] = {"画质：低", "画质：中", "画质：高"};
+    const char* names[3] = {"Low Button", "Medium Button", "High Button"};
+    ui::Button* buttons[3];
+    for (int i = 0; i < 3; ++i) {
+        buttons[i] = MakeButton(scene, go, names[i], texts[i], Vector4(0.1f, 0.1f, 0.12f, 0.7f), {0.5f, 0.5f}, {200, 76}, {0, 0});
+        buttons[i]->gameObject()->SetActive(i == 1);
+    }
+    g->lowButton = buttons[0]->gameObject()->handle();
+    g->mediumButton = buttons[1]->gameObject()->handle();
+    g->highButton = buttons[2]->gameObject()->handle();
+    g->lowToggle = settings.levels[0]->handle<ui::Toggle>();
+    g->mediumToggle = settings.levels[1]->handle<ui::Toggle>();
+    g->highToggle = settings.levels[2]->handle<ui::Toggle>();
+    g->settingsController = settings.controller->handle<shell::SettingsController>();
+    buttons[0]->onClick.AddListener([g] { g->ClickLow(); });
+    buttons[1]->onClick.AddListener([g] { g->ClickMedium(); });
+    buttons[2]->onClick.AddListener([g] { g->ClickHigh(); });
+    return g;
+}
+
+shell::PausePanel* BuildPausePanel(Scene& scene, GameObject* canvas, const std::string& firstSceneName) {
+    const ui::Style& st = ui::style();
+    GameObject* panel = Stretched(scene, "Pause Panel", canvas);
+    auto* pause = panel->AddComponent<shell::PausePanel>();
+    pause->firstSceneName = firstSceneName;
+    GameObject* window = DialogWindow(scene, panel, {560, 420});
+    Label(Box(scene, "Title", window, {0.5f, 1}, {400, 72}, {0, -24}), "暂停", 44, ui::TextAnchor::MiddleCenter, kHeading);
+    ui::Button* resume = MakeButton(scene, window, "Resume", "继续游戏", st.button, {0.5f, 0.5f}, {360, 84}, {0, 0});
+    ui::Button* menu = MakeButton(scene, window, "Main Menu", "返回主菜单", kSecondary, {0.5f, 0}, {360, 84}, {0, 48});
+    resume->onClick.AddListener([panel] { panel->SetActive(false); });
+    menu->onClick.AddListener([pause] { pause->MainMenu(); });
+    panel->SetActive(false);
+    return pause;
+}
+
+std::set<std::string, std::less<>> RewardedPlacementNames() {
+    std::set<std::string, std::less<>> names;
+    for (int i = 0; i < rewards::kADNameCount; ++i) {
+        auto ad = static_cast<rewards::ADName>(i);
+        if (rewards::IsRewarded(ad)) names.insert(rewards::EnumName(ad));
+    }
+    return names;
+}
+
+std::shared_ptr<DesktopHost> InstallGameDesktopHost(Engine& engine, const std::string& startSceneName) {
+    DesktopHostSettings settings;
+    settings.rewardedPlacements = RewardedPlacementNames();
+    settings.startSceneName = startSceneName;
+    settings.dataFolders = {std::string(Serialization::saveFolderName)};
+    auto host = InstallDesktopHost(engine, std::move(settings));
+    host->confirmErase = [](DesktopHost::Answer answer) {
+        // a box that cannot show answers its handler with "yes" at once: never for an erase
+        MoxMessageBox* box = MoxMessageBox::Instance();
+        if (!box || !box->CanMsgBoxShow()) {
+            Log::Warning("Host: no message box to confirm the erase; nothing is erased");
+            answer(false);
+            return;
+        }
+        MoxMessageBox::Show("清除数据", "确定要清除全部游戏数据吗？\n存档和设置都会被删除，无法恢复。", MoxMsgBoxType::YES_NO,
+                            [answer](MoxMsgBoxResponse r) { answer(r == MoxMsgBoxResponse::YES); });
+    };
+    return host;
+}
+
+}  // namespace ew::app

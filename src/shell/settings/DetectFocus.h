@@ -1,0 +1,16 @@
+// Whether the application has the focus (the window is the one the player types into). The
+// player controller applies look and movement input only while it has.
+#pragma once
+
+#include "engine/scene/Component.h"
+
+namespace shell {
+
+class DetectFocus : public ew::Component {
+public:
+    static inline bool focused = true;
+
+    void OnApplicationFocus(bool hasFocus) override { focused = hasFocus; }
+};
+
+}  // namespace shell

@@ -1,0 +1,195 @@
+// The game shell's screens drawn in a real window under SDL's offscreen driver: the message box,
+// the settings screen, the graphics button, the pause panel and the desktop host's video panel.
+// Each picture is written as a PNG (to look at) and checked where a viewer would look: the
+// dialog window is drawn in the middle, text shows in its title band, the game behind is dimmed.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "app/scene/ShellScreens.h"
+#include "engine/host/DesktopHost.h"
+#include "engine/host/HostBridge.h"
+#include "engine/prefs/PreferenceStore.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Image.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/Window.h"
+#include "engine/scene/Engine.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Style.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/Toggle.h"
+#include "engine/ui/UiRenderer.h"
+#include "shell/messagebox/MoxMessageBox.h"
+#include "shell/settings/GraphicsToggle.h"
+#include "shell/settings/PausePanel.h"
+#include "shell/settings/SettingsController.h"
+
+// Mesa's drivers keep allocations until process exit; leak checks would report them as ours.
+extern "C" const char* __asan_default_options() { return "detect_leaks=0"; }
+
+namespace ew::app {
+namespace {
+
+constexpr int kW = 960;
+constexpr int kH = 540;
+const Vector4 kSky{0.45f, 0.68f, 0.92f, 1};
+
+float Brightness(const Vector4& c) { return (c.r + c.g + c.b) / 3; }
+
+// Pixels in a box (fractions of the picture) clearly brighter than `than`.
+int BrightPixels(const ew::Image& img, float x0, float y0, float x1, float y1, float than) {
+    int n = 0;
+    for (int y = static_cast<int>(y0 * kH); y < static_cast<int>(y1 * kH); ++y)
+        for (int x = static_cast<int>(x0 * kW); x < static_cast<int>(x1 * kW); ++x)
+            n += Brightness(img.Color(x, y)) > than ? 1 : 0;
+    return n;
+}
+
+class ShellScreens : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        setenv("SDL_VIDEODRIVER", "offscreen", 1);
+        WindowConfig config;
+        config.width = kW;
+        config.height = kH;
+        config.vsync = false;
+        window_ = Window::Create(config, &error_).release();
+        if (window_) renderer_ = Renderer::Create(&error_).release();
+    }
+    static void TearDownTestSuite() {
+        ui::ShutdownUiRenderer();
+        delete renderer_;
+        delete window_;
+        renderer_ = nullptr;
+        window_ = nullptr;
+    }
+    void SetUp() override {
+        ASSERT_TRUE(window_) << "no OpenGL window under SDL's offscreen driver: " << error_;
+        ASSERT_TRUE(renderer_) << error_;
+        HostBridge::ClearForTests();
+        HostBridge::Attach(engine);
+        Scene& s = engine.scene();
+        GameObject* cam = s.CreateObject("Main Camera");
+        cam->tag = "MainCamera";
+        camera = cam->AddComponent<Camera>();
+        camera->backgroundColor = kSky;  // stands in for the game picture behind the screens
+        s.CreateObject("EventSystem")->AddComponent<ui::EventSystem>();
+        canvas = ui::CreateCanvas(s, "Canvas")->gameObject();
+        canvas->SetActive(false);  // built inactive, as a scene is
+        renderer_->SetOverlayPass([this](int w, int h) { ui::DrawAllCanvases(engine.scene(), w, h); });
+    }
+    void TearDown() override {
+        renderer_->SetOverlayPass(nullptr);
+        engine.scene().DestroyAll();
+        HostBridge::ClearForTests();
+    }
+    void Wake() {
+        canvas->SetActive(true);
+        engine.Frame(0.016f);
+    }
+    ew::Image Shot(const std::string& name) {
+        engine.Frame(0.016f);
+        renderer_->Render(engine.scene(), kW, kH);
+        ew::Image img;
+        EXPECT_TRUE(renderer_->ReadPixels(img));
+        std::filesystem::path dir = std::getenv("EW_SHELL_SHOTS") ? std::getenv("EW_SHELL_SHOTS") : EW_SHELL_SHOTS_DIR;
+        std::filesystem::create_directories(dir);
+        EXPECT_TRUE(WritePng((dir / (name + ".png")).string(), img));
+        return img;
+    }
+    // The dialog's window in the middle, the sky dimmed around it, and text in its title band.
+    void ExpectDialog(const ew::Image& img, float titleTop, float titleBottom, float windowX = 0.5f) {
+        Vector4 centre = img.Color(static_cast<int>(windowX * kW), kH / 2);
+        Vector4 panel = ui::style().panel;
+        EXPECT_LT(glm::length(Vector3(centre) - Vector3(panel)), 0.2f) << "window colour in the middle";
+        Vector4 corner = img.Color(8, 8);
+        EXPECT_LT(Brightness(corner), Brightness(kSky) * 0.6f) << "the game behind is dimmed";
+        EXPECT_GT(BrightPixels(img, 0.35f, titleTop, 0.65f, titleBottom, 0.6f), 100) << "title text";
+    }
+
+    ScopedPreferenceStore prefs;
+    Engine engine;
+    Camera* camera = nullptr;
+    GameObject* canvas = nullptr;
+    static inline Window* window_ = nullptr;
+    static inline Renderer* renderer_ = nullptr;
+    static inline std::string error_;
+};
+
+TEST_F(ShellScreens, MessageBoxQuestionAndAdvertOffer) {
+    MoxMessageBox* box = BuildMessageBox(engine.scene(), canvas);
+    Wake();
+    MoxMessageBox::Show("清除数据", "确定要清除全部游戏数据吗？\n存档和设置都会被删除，无法恢复。", MoxMsgBoxType::YES_NO);
+    MoxMessageBox::Show("观看视频", "你想观看视频免费解锁方块嘛?", MoxMsgBoxType::ADVERT);
+    ew::Image question = Shot("messagebox_yes_no");
+    ExpectDialog(question, 0.22f, 0.32f);
+    EXPECT_TRUE(box->ButtonYes->activeSelf());
+    box->ButtonNo_OnClick();
+    ew::Image offer = Shot("messagebox_advert");
+    ExpectDialog(offer, 0.22f, 0.32f);
+    EXPECT_TRUE(box->ButtonAdvert->activeSelf());
+    box->ButtonAdvert_OnClick();
+    MoxMessageBox::Show("提示", "请稍候", MoxMsgBoxType::COUNTDOWN, nullptr, 5);
+    ew::Image countdown = Shot("messagebox_countdown");
+    ExpectDialog(countdown, 0.22f, 0.32f);
+    EXPECT_EQ(box->CountdownText->text, "5");
+    EXPECT_GT(BrightPixels(countdown, 0.45f, 0.62f, 0.55f, 0.78f, 0.6f), 30) << "the seconds";
+}
+
+TEST_F(ShellScreens, SettingsScreenWithGraphicsButton) {
+    // the game screen's button first: siblings draw in order, and the settings are modal
+    GameObject* hud = ui::CreateUiObject(engine.scene(), "HUD", canvas);
+    hud->GetComponent<ui::RectTransform>()->Stretch();
+    SettingsScreen screen = BuildSettingsScreen(engine.scene(), canvas, camera);
+    shell::GraphicsToggle* graphics = BuildGraphicsButton(engine.scene(), hud, screen);
+    engine.systemMemorySizeMB = 2500;  // a first start on a medium machine
+    Wake();
+    screen.panel->SetActive(true);
+    ew::Image img = Shot("settings");
+    ExpectDialog(img, 0.23f, 0.33f);
+    EXPECT_EQ(screen.controller->quality, 1);
+    EXPECT_TRUE(screen.levels[1]->isOn());
+    EXPECT_TRUE(screen.soundOn->isOn());
+    EXPECT_EQ(camera->farClipPlane, 60.0f);
+
+    screen.panel->SetActive(false);
+    ASSERT_TRUE(graphics->mediumButton->activeSelf());
+    ew::Image button = Shot("graphics_button");
+    // the button at the top right on the plain sky
+    EXPECT_LT(Brightness(button.Color(kW - 80, 50)), Brightness(kSky) * 0.8f);
+    EXPECT_GT(BrightPixels(button, 0.80f, 0.03f, 0.99f, 0.16f, 0.9f), 30) << "its caption";
+    graphics->ClickMedium();
+    EXPECT_EQ(screen.controller->quality, 2);
+    EXPECT_TRUE(screen.levels[2]->isOn());
+}
+
+TEST_F(ShellScreens, PausePanel) {
+    shell::PausePanel* pause = BuildPausePanel(engine.scene(), canvas, "Start");
+    Wake();
+    pause->gameObject()->SetActive(true);
+    ew::Image img = Shot("pause");
+    ExpectDialog(img, 0.26f, 0.36f, 0.32f);
+}
+
+TEST_F(ShellScreens, DesktopVideoPanel) {
+    auto host = InstallGameDesktopHost(engine, "Start");
+    Wake();
+    HostBridge::Call("BlockVideo");
+    ASSERT_TRUE(host->videoShowing());
+    engine.Frame(1.0f);
+    ew::Image running = Shot("video_running");
+    EXPECT_GT(BrightPixels(running, 0.35f, 0.40f, 0.65f, 0.60f, 0.7f), 300) << "the caption";
+    EXPECT_LT(Brightness(running.Color(8, kH - 8)), 0.1f) << "the game is covered";
+    for (int i = 0; i < 6; ++i) engine.Frame(1.0f);
+    ew::Image done = Shot("video_done");
+    ASSERT_TRUE(host->videoPanel());
+    EXPECT_LE(host->videoTimeLeft(), 0.0f);
+}
+
+}  // namespace
+}  // namespace ew::app
