@@ -5,6 +5,8 @@
 
 #include "engine/scene/Engine.h"
 #include "engine/ui/Text.h"
+#include "persistence/saves/SaveFileStore.h"
+#include "persistence/upgrade/DataVersionUpdater.h"
 #include "shell/loading/Loading.h"
 #include "world/LoadChunks.h"
 #include "world/World.h"
@@ -16,6 +18,10 @@ namespace ew::app {
 void CentreMover::Update() {
     float dt = Time::deltaTime();
     transform().Translate(Vector3(velocity.x * dt, 0, velocity.y * dt));
+}
+
+void WorldSaveOnQuit::OnApplicationQuit() {
+    if (world) world->SaveAll();
 }
 
 WorldScene BuildWorldScene(Engine& engine, const WorldSceneSettings& settings) {
@@ -53,7 +59,13 @@ WorldScene BuildWorldScene(Engine& engine, const WorldSceneSettings& settings) {
     world->Seaweed = std::move(models.Seaweed);
     out.modelErrors = std::move(models.errors);
     world->generator = std::make_shared<TerrainChunkGenerator>();
-    if (settings.store) world->store = settings.store;
+    if (settings.store) {
+        world->store = settings.store;
+    } else if (settings.saveFiles) {
+        world->store = std::make_shared<SaveFileStore>();
+        worldObject->AddComponent<WorldSaveOnQuit>()->world = world;
+    }
+    DataVersionUpdater::Install();
     out.world = world;
 
     // the streaming centre (the player carries it once there is one)

@@ -39,7 +39,8 @@ struct WorldSceneSettings {
     Vector2 centreVelocity{0, 0};  // x and z, units per second
     float chunkDistanceDivider = 1;
     std::string worldName = "world2";
-    std::shared_ptr<ChunkStore> store;  // null: nothing is kept
+    std::shared_ptr<ChunkStore> store;  // null: the save files when saveFiles is set, else nothing is kept
+    bool saveFiles = false;             // keep changed chunks in the world's save folder
     std::filesystem::path modelsFolder;  // empty: the shipped models
 };
 
@@ -57,6 +58,14 @@ class CentreMover : public Component {
 public:
     Vector2 velocity{0, 0};
     void Update() override;
+};
+
+// Saves the world's changed chunks when the application quits. The game manager's save-all does
+// the same once it is in the scene; a second save of a chunk writes the same file again.
+class WorldSaveOnQuit : public Component {
+public:
+    World* world = nullptr;
+    void OnApplicationQuit() override;
 };
 
 WorldScene BuildWorldScene(Engine& engine, const WorldSceneSettings& settings);

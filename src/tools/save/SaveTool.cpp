@@ -1,0 +1,156 @@
+// The dump and check commands of emberwild-save.
+#include "tools/save/SaveTool.h"
+
+#include <algorithm>
+#include <charconv>
+#include <exception>
+#include <filesystem>
+#include <span>
+#include <system_error>
+
+#include "engine/fs/FileIO.h"
+#include "engine/nrbf/Json.h"
+#include "engine/nrbf/Reader.h"
+#include "persistence/saves/SaveFiles.h"
+#include "world/Chunk.h"
+
+namespace ew::tools {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr const char* kUsage =
+    "usage: emberwild-save dump FILE\n"
+    "       emberwild-save check WORLD_DIR\n";
+
+std::span<const std::uint8_t> Bytes(const std::string& s) {
+    return {reinterpret_cast<const std::uint8_t*>(s.data()), s.size()};
+}
+
+// "x,y,z.bin" with three decimal integers.
+bool ParseChunkName(const std::string& name, WorldPos& out) {
+    if (name.size() < 4 || name.compare(name.size() - 4, 4, ".bin") != 0)
+        return false;
+    const char* p = name.data();
+    const char* end = name.data() + name.size() - 4;
+    int v[3];
+    for (int i = 0; i < 3; ++i) {
+        auto [next, ec] = std::from_chars(p, end, v[i]);
+        if (ec != std::errc())
+            return false;
+        p = next;
+        if (i < 2) {
+            if (p == end || *p != ',')
+                return false;
+            ++p;
+        }
+    }
+    if (p != end)
+        return false;
+    out = WorldPos(v[0], v[1], v[2]);
+    return true;
+}
+
+int Dump(const std::string& file, std::ostream& out, std::ostream& err) {
+    std::string bytes;
+    try {
+        bytes = ReadWholeFile(file);
+    } catch (const std::exception& e) {
+        err << "emberwild-save: " << e.what() << "\n";
+        return 1;
+    }
+    nrbf::Graph graph;
+    try {
+        graph = nrbf::Decode(Bytes(bytes));
+    } catch (const std::exception& e) {
+        err << "emberwild-save: " << file << " does not decode: " << e.what() << "\n";
+        return 1;
+    }
+    out << nrbf::RenderJson(graph) << "\n";
+    try {
+        Serialization::DecodeSave(Bytes(bytes));
+    } catch (const std::exception& e) {
+        err << "emberwild-save: " << file << " is not a save the game can load: " << e.what() << "\n";
+        return 1;
+    }
+    return 0;
+}
+
+// The problem with one file, or empty when it loads.
+std::string CheckFile(const fs::path& path) {
+    std::shared_ptr<Save> save;
+    try {
+        save = Serialization::DecodeSave(Bytes(ReadWholeFile(path)));
+    } catch (const std::exception& e) {
+        return e.what();
+    }
+    const std::string name = path.filename().string();
+    WorldPos origin;
+    if (name == Serialization::creatureFileName) {
+        if (!save->blocks.empty())
+            return "the creature file holds blocks";
+    } else if (ParseChunkName(name, origin)) {
+        for (const auto& [p, block] : save->blocks) {
+            if (!MoxVoxel::Chunk::InRange(p.x, p.y, p.z)) {
+                return "a block at " + std::to_string(p.x) + "," + std::to_string(p.y) + "," + std::to_string(p.z) +
+                       " lies outside the chunk";
+            }
+        }
+    }
+    return {};
+}
+
+int Check(const std::string& dir, std::ostream& out, std::ostream& err) {
+    std::error_code ec;
+    if (!fs::is_directory(dir, ec)) {
+        err << "emberwild-save: " << dir << " is not a folder\n" << kUsage;
+        return 2;
+    }
+    std::vector<fs::path> files;
+    for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
+        if (it->is_regular_file(ec))
+            files.push_back(it->path());
+    }
+    if (ec) {
+        err << "emberwild-save: cannot list " << dir << ": " << ec.message() << "\n";
+        return 1;
+    }
+    std::sort(files.begin(), files.end());
+    int checked = 0, bad = 0;
+    for (const fs::path& f : files) {
+        const std::string name = f.filename().string();
+        if (name.empty() || name[0] == '.')
+            continue;  // unfinished temporary files of a save
+        if (name.find(".corrupt-") != std::string::npos) {
+            out << "aside " << name << "\n";
+            continue;
+        }
+        if (f.extension() != ".bin") {
+            out << "skip  " << name << "\n";
+            continue;
+        }
+        ++checked;
+        std::string problem = CheckFile(f);
+        if (problem.empty()) {
+            out << "ok    " << name << "\n";
+        } else {
+            ++bad;
+            out << "BAD   " << name << ": " << problem << "\n";
+        }
+    }
+    out << checked << " save files, " << bad << " bad\n";
+    return bad ? 1 : 0;
+}
+
+}  // namespace
+
+int RunSaveTool(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+    if (args.size() == 2 && args[0] == "dump")
+        return Dump(args[1], out, err);
+    if (args.size() == 2 && args[0] == "check")
+        return Check(args[1], out, err);
+    err << kUsage;
+    return 2;
+}
+
+}  // namespace ew::tools
