@@ -1,5 +1,7 @@
 #include "app/scene/ShellScreens.h"
 
+#include "app/scene/UiBuilders.h"
+
 #include <cstdio>
 
 #include "engine/core/Log.h"
@@ -24,71 +26,8 @@
 namespace ew::app {
 namespace {
 
-const Vector4 kDim{0, 0, 0, 0.6f};
-const Vector4 kSecondary{0.34f, 0.36f, 0.42f, 1};
-const Vector4 kDanger{0.78f, 0.26f, 0.22f, 1};
-const Vector4 kHeading{1, 0.86f, 0.45f, 1};
-const Vector4 kBody{0.93f, 0.94f, 0.96f, 1};
+using namespace uib;
 
-GameObject* Box(Scene& scene, const std::string& name, GameObject* parent, Vector2 anchor, Vector2 size,
-                Vector2 position = {0, 0}) {
-    GameObject* go = ui::CreateUiObject(scene, name, parent);
-    go->GetComponent<ui::RectTransform>()->Place(anchor, size, position);
-    return go;
-}
-
-GameObject* Stretched(Scene& scene, const std::string& name, GameObject* parent) {
-    GameObject* go = ui::CreateUiObject(scene, name, parent);
-    go->GetComponent<ui::RectTransform>()->Stretch();
-    return go;
-}
-
-ui::Image* Fill(GameObject* go, Vector4 color, float radius = 0) {
-    auto* image = go->AddComponent<ui::Image>();
-    image->color = color;
-    image->cornerRadius = radius;
-    return image;
-}
-
-ui::Text* Label(GameObject* go, const std::string& text, int size, ui::TextAnchor align = ui::TextAnchor::MiddleCenter,
-                Vector4 color = kBody) {
-    auto* label = go->AddComponent<ui::Text>();
-    label->text = text;
-    label->fontSize = size;
-    label->alignment = align;
-    label->color = color;
-    return label;
-}
-
-ui::Button* MakeButton(Scene& scene, GameObject* parent, const std::string& name, const std::string& text, Vector4 color,
-                       Vector2 anchor, Vector2 size, Vector2 position) {
-    GameObject* go = Box(scene, name, parent, anchor, size, position);
-    Fill(go, color, ui::style().rounding);
-    auto* button = go->AddComponent<ui::Button>();
-    Label(Stretched(scene, "Label", go), text, ui::style().fontSize, ui::TextAnchor::MiddleCenter, ui::style().buttonText);
-    return button;
-}
-
-// One segment of a row of choices: a dark cell that lights up in the accent colour while on.
-ui::Toggle* MakeSegment(Scene& scene, GameObject* parent, const std::string& name, const std::string& text,
-                        Vector2 anchor, Vector2 size, Vector2 position, ui::ToggleGroup* group) {
-    const ui::Style& st = ui::style();
-    GameObject* go = Box(scene, name, parent, anchor, size, position);
-    Fill(go, st.track, st.rounding);
-    auto* toggle = go->AddComponent<ui::Toggle>();
-    toggle->SetGraphic(Fill(Stretched(scene, "Checkmark", go), st.accent, st.rounding));
-    Label(Stretched(scene, "Label", go), text, st.fontSize, ui::TextAnchor::MiddleCenter, st.buttonText);
-    toggle->SetGroup(group);
-    return toggle;
-}
-
-// A full-screen dimming panel with a centred window; returns the window.
-GameObject* DialogWindow(Scene& scene, GameObject* panel, Vector2 size) {
-    Fill(panel, kDim);
-    GameObject* window = Box(scene, "Window", panel, {0.5f, 0.5f}, size);
-    Fill(window, ui::style().panel, ui::style().rounding * 2);
-    return window;
-}
 
 std::string OneDecimal(float v) {
     char buf[16];

@@ -16,6 +16,7 @@ GameObject* Scene::CreateObject(std::string name, GameObject* parent) {
     GameObject* raw = object.get();
     owned_.emplace(raw, std::move(object));
     roots_.push_back(raw);
+    if (!parent) parent = buildRoot_;
     if (parent) raw->transform().SetParent(&parent->transform(), false);
     return raw;
 }

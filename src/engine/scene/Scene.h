@@ -37,7 +37,11 @@ public:
 
     Engine* engine() const { return engine_; }
 
+    // With no parent the object is a root, unless a scene is being built (see SetBuildRoot).
     GameObject* CreateObject(std::string name = "GameObject", GameObject* parent = nullptr);
+    // While set, objects created without a parent go under `root` (the staging object of a scene
+    // being loaded); nullptr ends it.
+    void SetBuildRoot(GameObject* root) { buildRoot_ = root; }
 
     // Destroyed at the end of the frame (or `delaySeconds` of game time later).
     void Destroy(GameObject* object, float delaySeconds = 0);
@@ -97,6 +101,7 @@ private:
     void UpdateActivation(GameObject* object, bool nowActive);
 
     Engine* engine_;
+    GameObject* buildRoot_ = nullptr;
     std::unordered_map<GameObject*, std::shared_ptr<GameObject>> owned_;
     std::vector<GameObject*> roots_;
     std::vector<Component*> order_;  // every live component in creation order; destroyed ones are nulled

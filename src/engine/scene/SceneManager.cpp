@@ -43,7 +43,9 @@ bool SceneManager::LoadScene(const std::string& name) {
         return false;
     }
     GameObject* staging = MakeStaging(name);
+    engine_.scene().SetBuildRoot(staging);
     for (const auto& step : it->second) step(engine_.scene(), staging);
+    engine_.scene().SetBuildRoot(nullptr);
     Activate(name, staging);
     return true;
 }
@@ -68,7 +70,9 @@ void SceneManager::Tick() {
         Pending& p = pending_[i];
         const auto& steps = scenes_[p.name];
         if (p.next < steps.size()) {
+            engine_.scene().SetBuildRoot(p.staging);
             steps[p.next](engine_.scene(), p.staging);
+            engine_.scene().SetBuildRoot(nullptr);
             ++p.next;
             p.op->progress = 0.9f * static_cast<float>(p.next) / static_cast<float>(steps.size());
         } else {

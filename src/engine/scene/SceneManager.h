@@ -1,7 +1,8 @@
 // Named scenes built in code, loaded at once or in the background with progress.
 //
 // A scene definition is a list of build steps. A background load runs one step per frame into an
-// inactive staging object, so nothing of the new scene wakes up early; its progress rises to 0.9
+// inactive staging object (objects a step creates without a parent go there too), so nothing of
+// the new scene wakes up early; its progress rises to 0.9
 // as steps complete and stays there until activation is allowed. Activation destroys every root
 // object that was not kept with DontDestroyOnLoad, then moves the staged objects to the root,
 // which wakes them (Awake, OnEnable; Start at the next frame).

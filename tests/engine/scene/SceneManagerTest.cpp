@@ -19,7 +19,8 @@ protected:
     void SetUp() override {
         g_awake = 0;
         auto make = [](const char* name) {
-            return [name](Scene& s, GameObject* root) { s.CreateObject(name, root)->AddComponent<Wakes>(); };
+            // parentless objects of a build step are staged like the rest
+            return [name](Scene& s, GameObject*) { s.CreateObject(name)->AddComponent<Wakes>(); };
         };
         engine.scenes().Register("Game Scene", {make("World"), make("Player"), make("Sky"), make("Overlay")});
     }
