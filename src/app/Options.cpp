@@ -52,6 +52,8 @@ std::string UsageText() {
            "  --stats FILE        write frame times and counters as JSON at the end\n"
            "  --screenshot FILE   write a PNG of the last drawn frame (windowed runs)\n"
            "  --spectator         fly a free camera over the world (WASD, mouse, space/shift)\n"
+           "  --script FILE       play timed input from FILE (format in README.md, \"Scripted input\")\n"
+           "  --touch             show the on-screen touch controls\n"
            "  --width W --height H  window size in pixels (default 1280 x 720)\n"
            "  --atlas FILE        write the block texture atlas as PNG and exit\n"
            "  --help              show this text\n";
@@ -129,6 +131,12 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
              o.screenshotFile = v;
              return "";
          }},
+        {"--script",
+         [&](const std::string& v) -> std::string {
+             if (v.empty()) return "--script needs a file name";
+             o.scriptFile = v;
+             return "";
+         }},
         {"--atlas",
          [&](const std::string& v) -> std::string {
              if (v.empty()) return "--atlas needs a file name";
@@ -163,6 +171,8 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
         const std::string& arg = args[i];
         if (arg == "--spectator") {
             o.spectator = true;
+        } else if (arg == "--touch") {
+            o.touch = true;
         } else if (arg == "--headless") {
             o.headless = true;
         } else if (arg == "--help" || arg == "-h") {

@@ -7,13 +7,19 @@
 #include <string>
 #include <vector>
 
+#include "app/GameRun.h"
 #include "app/Options.h"
 #include "app/Session.h"
 #include "app/StateDump.h"
 #include "app/WindowedRunner.h"
+#include "app/scene/GameScene.h"
 #include "app/scene/WorldScene.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
+#include "engine/host/HostBridge.h"
+#include "engine/host/ScriptedHost.h"
+#include "engine/input/Input.h"
+#include "rewards/ADName.h"
 #include "engine/scene/Engine.h"
 
 namespace ew::app {
@@ -40,7 +46,26 @@ int RunHeadless(const Options& options) {
     settings.centreVelocity = Vector2(options.centreVelocity[0], options.centreVelocity[1]);
     settings.chunkDistanceDivider = options.chunkDistanceDivider;
     settings.worldName = options.worldName;
-    WorldScene world = BuildWorldScene(engine, settings);
+    settings.saveFiles = true;
+    Input::Attach(engine);
+    HostBridge::Attach(engine);
+    if (dynamic_cast<NullHost*>(&HostBridge::Host())) {
+        // rewarded videos are watched at once, so scripts can reach every reward
+        auto host = std::make_shared<ScriptedHost>();
+        for (int i = 0; i < rewards::kADNameCount; ++i) {
+            auto ad = static_cast<rewards::ADName>(i);
+            if (rewards::IsRewarded(ad)) host->rewardedMethods.insert(rewards::EnumName(ad));
+        }
+        HostBridge::SetHost(host);
+    }
+    GameScene game = BuildGameScene(engine, settings);
+    if (!options.scriptFile.empty()) {
+        std::string error;
+        if (!InstallScript(engine, game, options.scriptFile, &error)) {
+            std::fprintf(stderr, "emberwild: %s\n", error.c_str());
+            return 2;
+        }
+    }
     FrameStats stats;
     std::int64_t frames = options.frames < 0 ? 600 : options.frames;
     for (std::int64_t i = 0; i < frames && !engine.quitRequested(); ++i) {
@@ -49,7 +74,7 @@ int RunHeadless(const Options& options) {
         stats.EndFrame();
     }
     engine.SendApplicationQuit();
-    if (!options.dumpFile.empty() && !WriteTextFile(options.dumpFile, DumpGameState(engine, world))) {
+    if (!options.dumpFile.empty() && !WriteTextFile(options.dumpFile, DumpGameSceneState(engine, game))) {
         Log::Error("could not write the dump to " + options.dumpFile);
         return 1;
     }

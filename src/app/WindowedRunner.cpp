@@ -8,14 +8,17 @@
 #include <memory>
 #include <vector>
 
+#include "app/GameRun.h"
 #include "app/Options.h"
 #include "app/SpectatorCamera.h"
 #include "app/StateDump.h"
 #include "app/ViewRig.h"
 #include "app/art/AtlasPainter.h"
+#include "app/scene/GameScene.h"
 #include "app/scene/WorldScene.h"
 #include "engine/core/Log.h"
 #include "engine/fs/DataFolder.h"
+#include "engine/host/HostBridge.h"
 #include "engine/input/Input.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Renderer.h"
@@ -98,9 +101,25 @@ int RunWindowed(const Options& options) {
     settings.chunkDistanceDivider = options.chunkDistanceDivider;
     settings.worldName = options.worldName;
     settings.saveFiles = true;
-    WorldScene world = BuildWorldScene(engine, settings);
-    ViewRig rig = CreateViewRig(engine.scene(), world.centre, FarClipForQuality(options.quality));
-    rig.cameraObject->transform().localRotation = math::Euler(20, 0, 0);
+    // the player's game, or with --spectator a free camera over the world without a player
+    GameScene game;
+    ViewRig rig;
+    if (options.spectator) {
+        game.world = BuildWorldScene(engine, settings);
+        rig = CreateViewRig(engine.scene(), game.world.centre, FarClipForQuality(options.quality));
+        rig.cameraObject->transform().localRotation = math::Euler(20, 0, 0);
+    } else {
+        HostBridge::Attach(engine);
+        rig = CreateViewRig(engine.scene(), nullptr, FarClipForQuality(options.quality));
+        game = BuildGameScene(engine, settings);
+        if (!options.scriptFile.empty()) {
+            if (!InstallScript(engine, game, options.scriptFile, &error)) {
+                std::fprintf(stderr, "emberwild: %s\n", error.c_str());
+                return 2;
+            }
+        }
+    }
+    const WorldScene& world = game.world;
     SpectatorCamera* spectator = nullptr;
     if (options.spectator && world.centre) {
         spectator = world.centre->AddComponent<SpectatorCamera>();
@@ -134,7 +153,10 @@ int RunWindowed(const Options& options) {
                     if (e.key == "escape" && window->pointerLocked()) window->SetPointerLocked(false);
                     break;
                 case WindowEventType::MouseButtonDown:
-                    if (spectator && !window->pointerLocked()) window->SetPointerLocked(true);
+                    if (!window->pointerLocked() && !(ui::EventSystem::current() &&
+                                                      ui::EventSystem::current()->IsPointerOverUI())) {
+                        window->SetPointerLocked(true);
+                    }
                     break;
                 default: break;
             }
@@ -168,7 +190,7 @@ int RunWindowed(const Options& options) {
     }
     engine.SendApplicationQuit();
     ui::ShutdownUiRenderer();
-    if (!options.dumpFile.empty() && !WriteText(options.dumpFile, DumpGameState(engine, world))) {
+    if (!options.dumpFile.empty() && !WriteText(options.dumpFile, DumpGameSceneState(engine, game))) {
         Log::Error("could not write the dump to " + options.dumpFile);
         exitCode = 1;
     }

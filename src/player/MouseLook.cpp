@@ -1,0 +1,54 @@
+#include "player/MouseLook.h"
+
+#include <cmath>
+
+#include "engine/input/Input.h"
+#include "engine/scene/GameObject.h"
+#include "player/PlayerEnvironment.h"
+
+namespace ew {
+
+void MouseLook::Init(Transform& character, Transform& camera, GameObject* holder) {
+    camHolder = holder;
+    m_CharacterTargetRot = character.localRotation;
+    m_CameraTargetRot = camera.localRotation;
+}
+
+void MouseLook::LookRotation(Transform& character, Transform& camera) {
+    if (PlayerEnvironment::headsetEnabled) {
+        if (!xrPreviousEnabled) {
+            camera.localRotation = math::Identity();
+            xrPreviousEnabled = true;
+            return;
+        }
+        float headYaw = math::EulerAngles(camera.localRotation).y;
+        if (camHolder)
+            camHolder->transform().localRotation = math::Euler(0, -headYaw, 0);
+        character.localRotation = math::Euler(0, headYaw, 0);
+        return;
+    }
+    xrPreviousEnabled = false;
+    if (camHolder)
+        camHolder->transform().localRotation = math::Identity();
+    const float s = PlayerEnvironment::sensitivity;
+    float yaw = Input::GetAxis("Mouse X") * xSpeed * s;
+    float pitch = Input::GetAxis("Mouse Y") * ySpeed * s;
+    m_CharacterTargetRot = m_CharacterTargetRot * math::Euler(0, yaw, 0);
+    m_CameraTargetRot = ClampRotationAroundXAxis(m_CameraTargetRot * math::Euler(-pitch, 0, 0));
+    character.localRotation = m_CharacterTargetRot;
+    camera.localRotation = m_CameraTargetRot;
+}
+
+Quaternion MouseLook::ClampRotationAroundXAxis(Quaternion q) const {
+    q.x /= q.w;
+    q.y /= q.w;
+    q.z /= q.w;
+    q.w = 1.0f;
+    float angleX = 2.0f * kRad2Deg * std::atan(q.x);
+    angleX = math::Clamp(angleX, MinimumX, MaximumX);
+    q.x = std::tan(0.5f * kDeg2Rad * angleX);
+    // the engine keeps rotations at unit length
+    return glm::normalize(q);
+}
+
+}  // namespace ew

@@ -1,0 +1,94 @@
+// The one component that owns the order of the game's work in a frame: chunk streaming, the
+// player, the creatures, the 60-second autosave, the companion the player targets and its
+// happiness meters, the eggs, game audio and day and night; after the frame the fire pass; each
+// physics step the player's body and then the creatures. It saves everything on quit.
+//
+// Subsystems that build on the game manager (creatures, happiness, chat, eggs, fire) reach it
+// through the hooks below, which they fill in when the scene wires them; an empty hook is a
+// subsystem that is not in the scene, and its step is skipped.
+#pragma once
+
+#include <functional>
+
+#include "engine/scene/Component.h"
+#include "engine/scene/Handle.h"
+
+class DayNightCycle;
+
+namespace ew {
+
+class GameObject;
+class LoadChunks;
+class PlayerController;
+class RideableCreature;
+class World;
+
+}  // namespace ew
+
+namespace shell {
+class GameAudioController;
+}
+
+namespace ew {
+
+class GameManager : public Component {
+public:
+    // The subsystems that come with the creatures: the creature manager's steps and save, the
+    // happiness meters (given the target of the frame, then stepped), the egg screen, the fire
+    // pass and what the pause hook does the first time.
+    struct Hooks {
+        std::function<void(float)> creatureUpdate;
+        std::function<void(float)> creatureFixedUpdate;
+        std::function<void()> saveCreatures;
+        std::function<void(RideableCreature*)> targetForHappiness;
+        std::function<void(float)> happinessUpdate;
+        std::function<void(float)> eggUpdate;
+        std::function<void(float)> fireUpdate;
+        std::function<void()> firstPause;
+    };
+
+    PlayerController* playerController = nullptr;
+    shell::GameAudioController* audioController = nullptr;
+    ::DayNightCycle* dayNightCycle = nullptr;
+    World* world = nullptr;
+    LoadChunks* loadChunks = nullptr;
+    Handle<GameObject> ponyPanel;
+    Handle<GameObject> ponyMount;
+    Hooks hooks;
+
+    float timeSinceLastSave = 0;
+    RideableCreature* targetAIController = nullptr;
+    float currentDistance = 15;
+    bool setNotif = false;
+    bool checkForUpdate = true;
+
+    static constexpr float timeTillSave = 60;
+    static constexpr float maxDistanceToPony = 15;
+
+    static GameManager* Instance() { return instance; }
+
+    void SetTargetPony(RideableCreature* ponyController);
+    RideableCreature* GetTargetPony() const { return targetAIController; }
+    PlayerController* GetPlayerController() const { return playerController; }
+    void SaveAll();
+    void ShowPause();
+    void StartDragonTutorial() {}
+
+    void Awake() override;
+    void Start() override;
+    void Update() override;
+    void LateUpdate() override;
+    void FixedUpdate() override;
+    void OnApplicationPause(bool paused) override;
+    void OnApplicationQuit() override;
+    void OnDestroy() override;
+
+    // One frame's ordered work (Update calls it with the frame time).
+    void OnUpdate(float deltaTime);
+
+private:
+    void PauseHook();
+    static inline GameManager* instance = nullptr;
+};
+
+}  // namespace ew
