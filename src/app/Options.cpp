@@ -53,6 +53,7 @@ std::string UsageText() {
            "  --screenshot FILE   write a PNG of the last drawn frame (windowed runs)\n"
            "  --spectator         fly a free camera over the world (WASD, mouse, space/shift)\n"
            "  --script FILE       play timed input from FILE (format in README.md, \"Scripted input\")\n"
+           "  --play              start playing at once, without the start screen\n"
            "  --touch             show the on-screen touch controls\n"
            "  --width W --height H  window size in pixels (default 1280 x 720)\n"
            "  --atlas FILE        write the block texture atlas as PNG and exit\n"
@@ -171,6 +172,8 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
         const std::string& arg = args[i];
         if (arg == "--spectator") {
             o.spectator = true;
+        } else if (arg == "--play") {
+            o.play = true;
         } else if (arg == "--touch") {
             o.touch = true;
         } else if (arg == "--headless") {

@@ -27,6 +27,7 @@ struct Options {
     std::string screenshotFile;  // PNG of the last drawn frame
     std::string atlasFile;       // write the block atlas as PNG and exit
     bool spectator = false;      // free-flying camera
+    bool play = false;           // skip the start screen
     std::string scriptFile;      // timed input (--script)
     bool touch = false;          // on-screen touch controls (--touch)
     int width = 1280;

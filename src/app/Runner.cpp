@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "app/GameRun.h"
+#include "app/GameSetup.h"
 #include "app/Options.h"
 #include "app/Session.h"
 #include "app/StateDump.h"
@@ -39,16 +40,6 @@ bool WriteTextFile(const std::string& path, const std::string& text) {
 }
 
 int RunHeadless(const Options& options) {
-    Engine engine;
-    engine.scene().CreateObject("Main Camera");
-    WorldSceneSettings settings;
-    settings.centre = Vector3(options.centre[0], options.centre[1], options.centre[2]);
-    settings.centreVelocity = Vector2(options.centreVelocity[0], options.centreVelocity[1]);
-    settings.chunkDistanceDivider = options.chunkDistanceDivider;
-    settings.worldName = options.worldName;
-    settings.saveFiles = true;
-    Input::Attach(engine);
-    HostBridge::Attach(engine);
     if (dynamic_cast<NullHost*>(&HostBridge::Host())) {
         // rewarded videos are watched at once, so scripts can reach every reward
         auto host = std::make_shared<ScriptedHost>();
@@ -58,13 +49,12 @@ int RunHeadless(const Options& options) {
         }
         HostBridge::SetHost(host);
     }
-    GameScene game = BuildGameScene(engine, settings);
-    if (!options.scriptFile.empty()) {
-        std::string error;
-        if (!InstallScript(engine, game, options.scriptFile, &error)) {
-            std::fprintf(stderr, "emberwild: %s\n", error.c_str());
-            return 2;
-        }
+    GameSetup setup(options, false);
+    Engine& engine = setup.engine();
+    std::string error;
+    if (!setup.Start(false, &error)) {
+        std::fprintf(stderr, "emberwild: %s\n", error.empty() ? "the game scene could not be built" : error.c_str());
+        return 2;
     }
     FrameStats stats;
     std::int64_t frames = options.frames < 0 ? 600 : options.frames;
@@ -74,7 +64,7 @@ int RunHeadless(const Options& options) {
         stats.EndFrame();
     }
     engine.SendApplicationQuit();
-    if (!options.dumpFile.empty() && !WriteTextFile(options.dumpFile, DumpGameSceneState(engine, game))) {
+    if (!options.dumpFile.empty() && !WriteTextFile(options.dumpFile, DumpGameSceneState(engine, setup.game()))) {
         Log::Error("could not write the dump to " + options.dumpFile);
         return 1;
     }

@@ -9,6 +9,10 @@
 #include <vector>
 
 #include "app/GameRun.h"
+#include "app/GameSetup.h"
+#include "app/scene/ShellScreens.h"
+#include "app/scene/StartScreens.h"
+#include "engine/audio/AudioSystem.h"
 #include "app/Options.h"
 #include "app/SpectatorCamera.h"
 #include "app/StateDump.h"
@@ -93,38 +97,40 @@ int RunWindowed(const Options& options) {
     Log::Info("window: " + window->videoDriver() + ", " + window->glRenderer());
     art::RegisterGameTextures();
 
-    Engine engine;
-    Input::Attach(engine);
-    WorldSceneSettings settings;
-    settings.centre = Vector3(options.centre[0], options.centre[1], options.centre[2]);
-    settings.centreVelocity = Vector2(options.centreVelocity[0], options.centreVelocity[1]);
-    settings.chunkDistanceDivider = options.chunkDistanceDivider;
-    settings.worldName = options.worldName;
-    settings.saveFiles = true;
-    // the player's game, or with --spectator a free camera over the world without a player
-    GameScene game;
-    ViewRig rig;
-    if (options.spectator) {
-        game.world = BuildWorldScene(engine, settings);
-        rig = CreateViewRig(engine.scene(), game.world.centre, FarClipForQuality(options.quality));
+    // the player's game (from the start screen when played by hand), or with --spectator a free
+    // camera over the world without a player
+    GameSetup setup(options, true);
+    Engine& engine = setup.engine();
+    const bool spectating = options.spectator;
+    if (!spectating) InstallGameDesktopHost(engine, kStartSceneName);
+    AudioSystem::Open(AudioBackendKind::OpenAL);
+    GameScene spectatorScene;
+    SpectatorCamera* spectator = nullptr;
+    if (spectating) {
+        WorldSceneSettings settings;
+        settings.centre = Vector3(options.centre[0], options.centre[1], options.centre[2]);
+        settings.centreVelocity = Vector2(options.centreVelocity[0], options.centreVelocity[1]);
+        settings.chunkDistanceDivider = options.chunkDistanceDivider;
+        settings.worldName = options.worldName;
+        settings.saveFiles = true;
+        spectatorScene.world = BuildWorldScene(engine, settings);
+        ViewRig rig = CreateViewRig(engine.scene(), spectatorScene.world.centre, FarClipForQuality(options.quality));
         rig.cameraObject->transform().localRotation = math::Euler(20, 0, 0);
+        if (spectatorScene.world.centre) {
+            spectator = spectatorScene.world.centre->AddComponent<SpectatorCamera>();
+            spectator->pitchPivot = &rig.cameraObject->transform();
+        }
     } else {
-        HostBridge::Attach(engine);
-        rig = CreateViewRig(engine.scene(), nullptr, FarClipForQuality(options.quality));
-        game = BuildGameScene(engine, settings);
-        if (!options.scriptFile.empty()) {
-            if (!InstallScript(engine, game, options.scriptFile, &error)) {
-                std::fprintf(stderr, "emberwild: %s\n", error.c_str());
-                return 2;
-            }
+        // scripted runs and scripts go straight into the game; a person starts at the start screen
+        const bool startScreen = !scripted && options.scriptFile.empty() && !options.play;
+        if (!setup.Start(startScreen, &error)) {
+            std::fprintf(stderr, "emberwild: %s\n", error.empty() ? "the first scene could not be built" : error.c_str());
+            return 2;
         }
     }
-    const WorldScene& world = game.world;
-    SpectatorCamera* spectator = nullptr;
-    if (options.spectator && world.centre) {
-        spectator = world.centre->AddComponent<SpectatorCamera>();
-        spectator->pitchPivot = &rig.cameraObject->transform();
-    }
+    auto dumpState = [&] {
+        return spectating ? DumpGameState(engine, spectatorScene.world) : DumpGameSceneState(engine, setup.game());
+    };
 
     // the interface draws after the world, with the renderer's textures
     renderer->SetOverlayPass([&](int w, int h) { ui::DrawAllCanvases(engine.scene(), w, h); });
@@ -190,7 +196,8 @@ int RunWindowed(const Options& options) {
     }
     engine.SendApplicationQuit();
     ui::ShutdownUiRenderer();
-    if (!options.dumpFile.empty() && !WriteText(options.dumpFile, DumpGameSceneState(engine, game))) {
+    AudioSystem::Shutdown();
+    if (!options.dumpFile.empty() && !WriteText(options.dumpFile, dumpState())) {
         Log::Error("could not write the dump to " + options.dumpFile);
         exitCode = 1;
     }

@@ -41,7 +41,7 @@ std::shared_ptr<Mesh> HighlightCube() {
 
 }  // namespace
 
-PlayerRig BuildPlayerRig(Scene& scene, World* world, PhysicsWorld* physics) {
+PlayerRig BuildPlayerRig(Scene& scene, World* world, PhysicsWorld* physics, Camera* camera) {
     PlayerRig rig;
     if (physics)
         physics->IgnoreLayerCollision(PlayerLayers::Player, PlayerLayers::NoWalk);
@@ -81,7 +81,7 @@ PlayerRig BuildPlayerRig(Scene& scene, World* world, PhysicsWorld* physics) {
     rig.firstPerson->ladderLayers = LayerMask::Of({PlayerLayers::Ladder});
 
     // the view camera
-    rig.camera = Camera::FindMain(scene);
+    rig.camera = camera ? camera : Camera::FindMain(scene);
     if (!rig.camera) {
         GameObject* camObject = scene.CreateObject("Main Camera");
         camObject->tag = "MainCamera";

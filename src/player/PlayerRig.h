@@ -49,6 +49,7 @@ struct PlayerRig {
 
 // Builds the rig into `scene`, using the scene's main camera or making one. The physics world,
 // when given, learns that the player walks through the no-walk layer.
-PlayerRig BuildPlayerRig(Scene& scene, World* world, PhysicsWorld* physics);
+// `camera` is the view camera to use; null finds the scene's main camera or makes one.
+PlayerRig BuildPlayerRig(Scene& scene, World* world, PhysicsWorld* physics, Camera* camera = nullptr);
 
 }  // namespace ew

@@ -1,13 +1,23 @@
-// The game scene: objects, wiring and tuning of the player, the interface and the game manager.
+// The game scene: objects, wiring and tuning of the view, the player, the interface, audio and
+// the game manager.
 #include "app/scene/GameScene.h"
 
+#include <memory>
+
+#include "app/art/Sounds.h"
 #include "app/scene/Catalogue.h"
+#include "app/scene/DayNightRig.h"
+#include "app/scene/ShellScreens.h"
+#include "app/scene/UiBuilders.h"
+#include "engine/audio/AudioListener.h"
+#include "engine/audio/AudioSource.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/render/Camera.h"
 #include "engine/scene/Engine.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/EventSystem.h"
+#include "engine/ui/FontGlyphs.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
@@ -17,137 +27,163 @@
 #include "player/PlayerController.h"
 #include "player/PlayerEnvironment.h"
 #include "rewards/ADManager.h"
+#include "shell/audio/AudioManager.h"
 #include "shell/audio/GameAudioController.h"
 #include "shell/daynight/DayNightCycle.h"
 #include "shell/game/GameManager.h"
+#include "shell/loading/Loading.h"
 #include "shell/messagebox/MoxMessageBox.h"
+#include "shell/settings/PausePanel.h"
 #include "world/LoadChunks.h"
 
 namespace ew::app {
-
-GameScene::GameScene() = default;
-GameScene::~GameScene() = default;
-GameScene::GameScene(GameScene&&) noexcept = default;
-GameScene& GameScene::operator=(GameScene&&) noexcept = default;
-
 namespace {
 
-ui::Text* Label(Scene& s, const char* name, GameObject* parent, int size, ui::TextAnchor align) {
-    GameObject* go = ui::CreateUiObject(s, name, parent);
-    auto* t = go->AddComponent<ui::Text>();
-    t->fontSize = size;
-    t->alignment = align;
-    return t;
+using namespace uib;
+
+// The clips are made once a process; the music only where someone can hear it.
+const GameSounds& Sounds(bool withMusic) {
+    static GameSounds sounds;
+    static bool made = false, madeMusic = false;
+    if (!made) {
+        for (int i = 0; i < kFootstepVariants; ++i) sounds.walks.push_back(MakeFootstep(i));
+        sounds.place = MakePlace();
+        sounds.remove = MakeRemove();
+        sounds.enterWater = MakeEnterWater();
+        sounds.leaveWater = MakeLeaveWater();
+        sounds.land = MakeLand();
+        sounds.hatch = MakeHatch();
+        sounds.birdSong = MakeBirdSong();
+        made = true;
+    }
+    if (withMusic && !madeMusic) {
+        sounds.music = MakeMusic();
+        madeMusic = true;
+    }
+    return sounds;
 }
 
-GameObject* MakeButton(Scene& s, const char* name, const char* caption, GameObject* parent, Vector2 at) {
-    GameObject* go = ui::CreateUiObject(s, name, parent);
-    go->GetComponent<ui::RectTransform>()->Place(Vector2(0.5f, 0), Vector2(150, 56), at);
-    go->AddComponent<ui::Image>()->color = Vector4(0.95f, 0.78f, 0.35f, 1);
-    go->AddComponent<ui::Button>();
-    ui::Text* t = Label(s, "Text", go, 24, ui::TextAnchor::MiddleCenter);
-    t->text = caption;
-    t->color = Vector4(0.2f, 0.12f, 0.05f, 1);
-    t->GetComponent<ui::RectTransform>()->Stretch();
-    return go;
+void BuildAudio(Scene& s, const ViewRig& view, bool withMusic) {
+    const GameSounds& sounds = Sounds(withMusic);
+    GameObject* audio = s.CreateObject("Audio");
+    audio->AddComponent<AudioSource>();  // the main voice
+    audio->AddComponent<AudioSource>();  // the rising-pitch voice
+    audio->AddComponent<shell::AudioManager>();
+    auto* game = audio->AddComponent<shell::GameAudioController>();
+    game->Walks = sounds.walks;
+    game->Place = sounds.place;
+    game->Remove = sounds.remove;
+    game->Hatch = sounds.hatch;
+    game->EnterWater = sounds.enterWater;
+    game->LeaveWater = sounds.leaveWater;
+    game->BirdSong = sounds.birdSong;
+    game->Land = sounds.land;
+    if (view.cameraObject) {
+        game->mainCam = view.cameraObject->handle();
+        if (sounds.music) {
+            auto* music = view.cameraObject->AddComponent<AudioSource>();
+            music->SetClip(sounds.music);
+            music->SetLoop(true);
+            music->SetVolume(0.5f);
+            music->playOnAwake = true;
+        }
+        view.cameraObject->AddComponent<AudioListener>();
+    }
 }
 
-// The dialog through which every question goes (the four answer buttons, title and text).
-MoxMessageBox* BuildMessageBox(Scene& s) {
-    ui::Canvas* canvas = ui::CreateCanvas(s, "MessageBox Canvas");
-    canvas->sortingOrder = 100;
-    GameObject* root = canvas->gameObject();
-    auto* box = root->AddComponent<MoxMessageBox>();
-    box->PanelParent = ui::CreateUiObject(s, "MsgPanel", root);
-    box->PanelParent->GetComponent<ui::RectTransform>()->Stretch();
-    box->PanelParent->AddComponent<ui::Image>()->color = Vector4(0, 0, 0, 0.5f);
-    box->ScaleParent = ui::CreateUiObject(s, "MsgFrame", box->PanelParent);
-    box->ScaleParent->GetComponent<ui::RectTransform>()->Place(Vector2(0.5f, 0.5f), Vector2(640, 340));
-    auto* frame = box->ScaleParent->AddComponent<ui::Image>();
-    frame->color = Vector4(0.98f, 0.94f, 0.84f, 1);
-    frame->cornerRadius = 16;
-    box->TitleLabel = Label(s, "MsgTitle", box->ScaleParent, 34, ui::TextAnchor::UpperCenter);
-    box->TitleLabel->GetComponent<ui::RectTransform>()->Stretch(20, 260, 20, 20);
-    box->TitleLabel->color = Vector4(0.3f, 0.15f, 0.05f, 1);
-    box->MainTextLabel = Label(s, "MsgText", box->ScaleParent, 26, ui::TextAnchor::MiddleCenter);
-    box->MainTextLabel->GetComponent<ui::RectTransform>()->Stretch(30, 100, 30, 80);
-    box->MainTextLabel->color = Vector4(0.2f, 0.2f, 0.2f, 1);
-    box->CountdownText = Label(s, "MsgCountdown", box->ScaleParent, 24, ui::TextAnchor::LowerRight);
-    box->CountdownText->GetComponent<ui::RectTransform>()->Stretch(20, 20, 20, 280);
-    box->ButtonYes = MakeButton(s, "ButtonYes", "是", box->ScaleParent, Vector2(-90, 30));
-    box->ButtonNo = MakeButton(s, "ButtonNo", "否", box->ScaleParent, Vector2(90, 30));
-    box->ButtonOk = MakeButton(s, "ButtonOk", "好", box->ScaleParent, Vector2(0, 30));
-    box->ButtonAdvert = MakeButton(s, "ButtonAdvert", "观看视频", box->ScaleParent, Vector2(-90, 30));
-    box->wireButtons = [](MoxMessageBox& b) {
-        auto wire = [&b](GameObject* go, void (MoxMessageBox::*answer)()) {
-            if (auto* button = go ? go->GetComponent<ui::Button>() : nullptr) {
-                MoxMessageBox* target = &b;
-                button->onClick.AddListener([target, answer] { (target->*answer)(); });
-            }
-        };
-        wire(b.ButtonYes, &MoxMessageBox::ButtonYes_OnClick);
-        wire(b.ButtonNo, &MoxMessageBox::ButtonNo_OnClick);
-        wire(b.ButtonOk, &MoxMessageBox::ButtonOk_OnClick);
-        wire(b.ButtonAdvert, &MoxMessageBox::ButtonAdvert_OnClick);
-    };
-    box->PanelParent->SetActive(false);
-    return box;
+// The game's interface: cross-hair, fly time, the graphics and pause buttons, and the settings
+// and pause screens they open.
+void BuildHud(Scene& s, GameScene& out, const GameSceneSettings& settings) {
+    ui::Canvas* hud = ui::CreateCanvas(s, "Game Canvas");
+    GameObject* root = hud->gameObject();
+    GameObject* cross = Box(s, "Crosshair", root, {0.5f, 0.5f}, {6, 6});
+    ui::Image* crossImage = Fill(cross, Vector4(1, 1, 1, 0.8f), 3);
+    crossImage->raycastTarget = false;
+    GameObject* flyBox = Box(s, "FlyTimeText", root, {1, 1}, {260, 50}, {-150, -95});
+    out.player.player->flyTimeRemainingText = Label(flyBox, "", 30, ui::TextAnchor::UpperRight);
+
+    SettingsScreen screen = BuildSettingsScreen(s, root, out.view.camera);
+    BuildGraphicsButton(s, root, screen);
+    shell::PausePanel* pause = BuildPausePanel(s, root, settings.startSceneName);
+    ui::Button* pauseButton = MakeButton(s, root, "Pause", "暂停", kSecondary, {0, 1}, {120, 56}, {80, -40});
+    GameManager* manager = out.manager;
+    GameObject* pausePanel = pause ? pause->gameObject() : nullptr;
+    pauseButton->onClick.AddListener([manager, pausePanel] {
+        if (manager) manager->ShowPause();
+        if (pausePanel) pausePanel->SetActive(true);
+    });
+    ui::Button* settingsButton = MakeButton(s, root, "SettingsButton", "设置", kSecondary, {0, 1}, {120, 56}, {210, -40});
+    GameObject* settingsPanel = screen.panel;
+    settingsButton->onClick.AddListener([settingsPanel] {
+        if (settingsPanel) settingsPanel->SetActive(true);
+    });
+    // the screens draw over the buttons
+    if (pausePanel) pausePanel->transform().SetAsLastSibling();
+    if (settingsPanel) settingsPanel->transform().SetAsLastSibling();
 }
 
 }  // namespace
 
-GameScene BuildGameScene(Engine& engine, const WorldSceneSettings& settings) {
+GameScene BuildGameScene(Engine& engine, const GameSceneSettings& settings, PhysicsWorld& physics) {
     Scene& s = engine.scene();
     GameScene out;
-    out.physics = std::make_unique<PhysicsWorld>(engine);
-    out.world = BuildWorldScene(engine, settings);
+    out.physics = &physics;
 
-    if (!s.Find("ADManager"))
+    // the view and the sky's light
+    out.view = CreateViewRig(s, nullptr, FarClipForQuality(settings.quality));
+    out.dayNight = BuildDayNight(s, out.view);
+
+    out.world = BuildWorldScene(engine, settings.world);
+    ui::RegisterStringTable(Loading::DefaultSubCaptions());
+
+    if (!rewards::ADManager::Instance() || rewards::ADManager::Instance()->IsDestroyed()) {
         s.CreateObject("ADManager")->AddComponent<rewards::ADManager>();
+    }
     rewards::ADManager::SetScene(&s);
+    out.events = s.CreateObject("EventSystem")->AddComponent<ui::EventSystem>();
 
-    out.events = ui::EventSystem::current();
-    if (!out.events)
-        out.events = s.CreateObject("EventSystem")->AddComponent<ui::EventSystem>();
-    out.messageBox = MoxMessageBox::Instance();
-    if (!out.messageBox)
-        out.messageBox = BuildMessageBox(s);
-
-    // the player; streaming follows its body
+    // the player; streaming and the clouds follow its body
     PlayerEnvironment::sensitivity = Serialization::GetSensitivity();
-    out.player = BuildPlayerRig(s, out.world.world, out.physics.get());
+    out.player = BuildPlayerRig(s, out.world.world, &physics, out.view.camera);
     if (out.world.centre) {
         out.world.centre->transform().SetParent(&out.player.body->transform(), false);
         out.world.centre->transform().localPosition = Vector3(0);
-        if (auto* mover = out.world.centre->GetComponent<CentreMover>())
-            mover->SetEnabled(false);
+        if (auto* mover = out.world.centre->GetComponent<CentreMover>()) mover->SetEnabled(false);
     }
 
-    // the interface: cross-hair and the fly time
-    ui::Canvas* hud = ui::CreateCanvas(s, "Game Canvas");
-    GameObject* cross = ui::CreateUiObject(s, "Crosshair", hud->gameObject());
-    cross->GetComponent<ui::RectTransform>()->Place(Vector2(0.5f, 0.5f), Vector2(6, 6));
-    auto* crossImage = cross->AddComponent<ui::Image>();
-    crossImage->color = Vector4(1, 1, 1, 0.8f);
-    crossImage->raycastTarget = false;
-    ui::Text* flyTime = Label(s, "FlyTimeText", hud->gameObject(), 30, ui::TextAnchor::UpperRight);
-    flyTime->GetComponent<ui::RectTransform>()->Place(Vector2(1, 1), Vector2(200, 50), Vector2(-110, -35));
-    out.player.player->flyTimeRemainingText = flyTime;
+    BuildAudio(s, out.view, settings.withMusic);
 
     // the catalogue entries of every kind that has its block class
     BuildCatalogue(s);
 
     // the game manager owns the order of the frame
-    GameObject* managerObject = s.CreateObject("GameManager");
-    out.manager = managerObject->AddComponent<GameManager>();
+    out.manager = s.CreateObject("GameManager")->AddComponent<GameManager>();
     out.manager->playerController = out.player.player;
     out.manager->world = out.world.world;
     out.manager->loadChunks = out.world.streaming;
     out.manager->audioController = shell::GameAudioController::Instance();
-    out.manager->dayNightCycle = s.FindObjectOfType<::DayNightCycle>(true);
-    if (out.world.streaming)
-        out.world.streaming->runOwnUpdate = false;
+    out.manager->dayNightCycle = out.dayNight;
+    if (out.world.streaming) out.world.streaming->runOwnUpdate = false;
+
+    BuildHud(s, out, settings);
+    // the dialog is built last so it draws over everything
+    ui::Canvas* dialogCanvas = ui::CreateCanvas(s, "MessageBox Canvas");
+    dialogCanvas->sortingOrder = 100;
+    out.messageBox = BuildMessageBox(s, dialogCanvas->gameObject());
     return out;
+}
+
+void RegisterGameScene(Engine& engine, GameSceneSettings settings, PhysicsWorld& physics,
+                       std::function<void(GameScene&)> built) {
+    Engine* e = &engine;
+    PhysicsWorld* p = &physics;
+    auto shared = std::make_shared<GameSceneSettings>(std::move(settings));
+    // the sounds take the longest; they get a step of their own before the scene itself
+    engine.scenes().Register(kGameScene, {[shared](Scene&, GameObject*) { Sounds(shared->withMusic); },
+                                          [e, p, shared, built](Scene&, GameObject*) {
+                                              GameScene game = BuildGameScene(*e, *shared, *p);
+                                              if (built) built(game);
+                                          }});
 }
 
 }  // namespace ew::app

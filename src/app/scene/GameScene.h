@@ -1,43 +1,59 @@
-// The playable game scene on top of the world scene: the physics world, the player rig (body,
-// camera, highlight, buttons), the advert manager, the message box, the interface with the fly
-// time and the cross-hair, the game manager that orders the frame, and the chunk-streaming
-// centre carried by the player. Both runners build it; the windowed one makes its view rig
-// first so the player takes that camera.
+// The playable game scene: the view (camera, sun, day and night), the world with its sky, the
+// player rig (body, camera, highlight, buttons), the advert manager, the interface (cross-hair,
+// fly time, graphics and pause buttons, settings, pause panel, message box), game audio, and the
+// game manager that orders the frame. The player carries the chunk-streaming centre.
+//
+// RegisterGameScene makes it a scene of the engine's scene manager ("Game Scene"), built in
+// steps so the start screen can load it in the background; BuildGameScene builds it at once.
 #pragma once
 
+#include <functional>
 #include <memory>
+#include <string>
 
+#include "app/ViewRig.h"
 #include "app/scene/WorldScene.h"
 #include "player/PlayerRig.h"
 
 namespace ew {
 class Engine;
 class GameManager;
-class MoxMessageBoxHost;
 class PhysicsWorld;
 namespace ui {
 class EventSystem;
 }
 }  // namespace ew
 
+class DayNightCycle;
 class MoxMessageBox;
 
 namespace ew::app {
 
+struct GameSceneSettings {
+    WorldSceneSettings world;
+    std::string quality = "high";  // the camera's far clip until the settings apply theirs
+    bool withMusic = true;         // headless runs skip making the music
+    std::string startSceneName = "Start";
+};
+
 struct GameScene {
     WorldScene world;
-    std::unique_ptr<PhysicsWorld> physics;
+    PhysicsWorld* physics = nullptr;
+    ViewRig view;
+    DayNightCycle* dayNight = nullptr;
     PlayerRig player;
     GameManager* manager = nullptr;
     MoxMessageBox* messageBox = nullptr;
     ui::EventSystem* events = nullptr;
-
-    GameScene();
-    ~GameScene();
-    GameScene(GameScene&&) noexcept;
-    GameScene& operator=(GameScene&&) noexcept;
 };
 
-GameScene BuildGameScene(Engine& engine, const WorldSceneSettings& settings);
+// Builds the whole scene now; the physics world belongs to the caller and outlives the scene.
+GameScene BuildGameScene(Engine& engine, const GameSceneSettings& settings, PhysicsWorld& physics);
+
+// Registers "Game Scene"; `built` is told each time the scene has been built (before it wakes).
+void RegisterGameScene(Engine& engine, GameSceneSettings settings, PhysicsWorld& physics,
+                       std::function<void(GameScene&)> built);
+
+inline constexpr const char* kGameScene = "Game Scene";
 
 }  // namespace ew::app

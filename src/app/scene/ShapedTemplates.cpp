@@ -26,7 +26,7 @@ constexpr float kPi = 3.14159265f;
 struct TileUv {
     int x = -1, y = 0;  // x < 0: no tile (a plain colour on the white texture)
 };
-inline constexpr TileUv kPlanks{0, 4};
+constexpr TileUv kPlanks{0, 4};
 constexpr TileUv kBark{4, 14};
 
 Vector4 Rgb(std::uint32_t hex, float a = 1) {
@@ -166,20 +166,20 @@ GameObject* MakeDoor(Scene& s, const char* name, std::uint32_t colour, bool pain
     GameObject* root = s.CreateObject(name);
     const Vector4 main = Rgb(colour), trim = main * Vector4(0.7f, 0.7f, 0.7f, 1);
     // bare wood shows the planks; painted doors are plain colour, so the paint stays bright
-    const TileUv kPlanks = painted ? TileUv{} : app::kPlanks;
+    const TileUv grain = painted ? TileUv{} : kPlanks;
     ModelBuilder wood;
     const float t = 0.06f;  // half thickness
-    wood.Box({-t, -1.0f, -0.47f}, {t, 1.0f, 0.47f}, main, kPlanks);
+    wood.Box({-t, -1.0f, -0.47f}, {t, 1.0f, 0.47f}, main, grain);
     for (float side : {-1.0f, 1.0f}) {
         const float f0 = side * t, f1 = side * (t + 0.025f);
         const float lo = std::min(f0, f1), hi = std::max(f0, f1);
         // frame
-        wood.Box({lo, -1.0f, -0.47f}, {hi, 1.0f, -0.39f}, trim, kPlanks);
-        wood.Box({lo, -1.0f, 0.39f}, {hi, 1.0f, 0.47f}, trim, kPlanks);
-        wood.Box({lo, 0.92f, -0.39f}, {hi, 1.0f, 0.39f}, trim, kPlanks);
-        wood.Box({lo, -1.0f, -0.39f}, {hi, -0.92f, 0.39f}, trim, kPlanks);
-        wood.Box({lo, -0.08f, -0.39f}, {hi, 0.0f, 0.39f}, trim, kPlanks);
-        wood.Box({lo, -0.55f, -0.04f}, {hi, -0.08f, 0.04f}, trim, kPlanks);
+        wood.Box({lo, -1.0f, -0.47f}, {hi, 1.0f, -0.39f}, trim, grain);
+        wood.Box({lo, -1.0f, 0.39f}, {hi, 1.0f, 0.47f}, trim, grain);
+        wood.Box({lo, 0.92f, -0.39f}, {hi, 1.0f, 0.39f}, trim, grain);
+        wood.Box({lo, -1.0f, -0.39f}, {hi, -0.92f, 0.39f}, trim, grain);
+        wood.Box({lo, -0.08f, -0.39f}, {hi, 0.0f, 0.39f}, trim, grain);
+        wood.Box({lo, -0.55f, -0.04f}, {hi, -0.08f, 0.04f}, trim, grain);
     }
     MeshObject(s, "Door Leaf", root, wood, "Default", painted ? kWhite : "");
     ModelBuilder plain;

@@ -4,6 +4,9 @@
 #include "app/scene/SkyTemplates.h"
 
 #include "engine/scene/Engine.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "persistence/saves/SaveFileStore.h"
 #include "persistence/upgrade/DataVersionUpdater.h"
@@ -29,18 +32,28 @@ WorldScene BuildWorldScene(Engine& engine, const WorldSceneSettings& settings) {
     RegisterChunkTemplates(scene);
     WorldScene out;
 
-    // the loading overlay: a canvas carrying the overlay logic, its panel and two labels
+    // the loading overlay: a canvas above the game's interface, carrying the overlay logic, its
+    // full-screen panel and two labels
     Loading::ResetStatics();
-    GameObject* canvas = scene.CreateObject("Loading Canvas");
-    GameObject* panel = scene.CreateObject("Loading Panel", canvas);
-    GameObject* caption = scene.CreateObject("Loading Text", panel);
+    ui::Canvas* loadingCanvas = ui::CreateCanvas(scene, "Loading Canvas");
+    loadingCanvas->sortingOrder = 50;
+    GameObject* canvas = loadingCanvas->gameObject();
+    GameObject* panel = ui::CreateUiObject(scene, "Loading Panel", canvas);
+    panel->GetComponent<ui::RectTransform>()->Stretch();
+    panel->AddComponent<ui::Image>()->color = Vector4(0.16f, 0.30f, 0.42f, 1);
+    GameObject* caption = ui::CreateUiObject(scene, "Loading Text", panel);
+    caption->GetComponent<ui::RectTransform>()->Place(Vector2(0.5f, 0.5f), Vector2(900, 90), Vector2(0, 40));
     auto* captionText = caption->AddComponent<ui::Text>();
     captionText->text = Loading::kCaption;
-    captionText->fontSize = 48;
-    GameObject* subCaption = scene.CreateObject("Loading Sub Text", panel);
+    captionText->fontSize = 56;
+    captionText->color = Vector4(1, 0.93f, 0.70f, 1);
+    captionText->alignment = ui::TextAnchor::MiddleCenter;
+    GameObject* subCaption = ui::CreateUiObject(scene, "Loading Sub Text", panel);
+    subCaption->GetComponent<ui::RectTransform>()->Place(Vector2(0.5f, 0.5f), Vector2(900, 60), Vector2(0, -40));
     auto* subText = subCaption->AddComponent<ui::Text>();
-    subText->fontSize = 28;
-    subText->color = Vector4(0.85f, 0.85f, 0.85f, 1);
+    subText->fontSize = 30;
+    subText->color = Vector4(0.85f, 0.88f, 0.92f, 1);
+    subText->alignment = ui::TextAnchor::MiddleCenter;
     auto* loading = canvas->AddComponent<Loading>();
     loading->LoadingText = captionText->handle<ui::Text>();
     loading->LoadingSubText = subText->handle<ui::Text>();

@@ -1,0 +1,39 @@
+#include "app/GameSetup.h"
+
+#include "app/GameRun.h"
+#include "app/Options.h"
+#include "app/scene/StartScreens.h"
+#include "engine/host/HostBridge.h"
+#include "engine/input/Input.h"
+
+namespace ew::app {
+
+GameSetup::GameSetup(const Options& options, bool windowed) : options_(options), physics_(engine_) {
+    Input::Attach(engine_);
+    HostBridge::Attach(engine_);
+    GameSceneSettings settings;
+    settings.world.centre = Vector3(options.centre[0], options.centre[1], options.centre[2]);
+    settings.world.centreVelocity = Vector2(options.centreVelocity[0], options.centreVelocity[1]);
+    settings.world.chunkDistanceDivider = options.chunkDistanceDivider;
+    settings.world.worldName = options.worldName;
+    settings.world.saveFiles = true;
+    settings.quality = options.quality;
+    settings.withMusic = windowed;
+    settings.startSceneName = kStartSceneName;
+    RegisterStartupScenes(engine_);
+    RegisterGameScene(engine_, settings, physics_, [this](GameScene& built) {
+        game_ = built;
+        gameBuilt_ = true;
+    });
+}
+
+GameSetup::~GameSetup() = default;
+
+bool GameSetup::Start(bool startScreen, std::string* error) {
+    if (startScreen) return engine_.scenes().LoadScene(kStartSceneName);
+    if (!engine_.scenes().LoadScene(kGameScene)) return false;
+    if (!options_.scriptFile.empty() && !InstallScript(engine_, game_, options_.scriptFile, error)) return false;
+    return true;
+}
+
+}  // namespace ew::app
