@@ -9,6 +9,7 @@
 #include <string>
 
 #include "app/scene/ShellScreens.h"
+#include "app/scene/StartScreens.h"
 #include "engine/host/DesktopHost.h"
 #include "engine/host/HostBridge.h"
 #include "engine/prefs/PreferenceStore.h"
@@ -189,6 +190,28 @@ TEST_F(ShellScreens, DesktopVideoPanel) {
     ew::Image done = Shot("video_done");
     ASSERT_TRUE(host->videoPanel());
     EXPECT_LE(host->videoTimeLeft(), 0.0f);
+}
+
+}  // namespace
+}  // namespace ew::app
+
+namespace ew::app {
+namespace {
+
+// The start screen as its scene: title, play, settings and contact over a blocky landscape.
+TEST_F(ShellScreens, StartScreen) {
+    engine.scene().DestroyAll();  // the start screen brings its own camera and canvas
+    RegisterStartupScenes(engine);
+    ASSERT_TRUE(engine.scenes().LoadScene(kStartSceneName));
+    engine.Frame(0.016f);
+    ew::Image img = Shot("start_screen");
+    // sky at the top, the landscape's grass and earth at the bottom, the play button in the middle
+    EXPECT_GT(Brightness(img.Color(kW / 2, 8)), 0.35f);
+    Vector4 ground = img.Color(kW / 2, kH - 4);
+    EXPECT_GT(ground.r, ground.b) << "earth along the bottom";
+    Vector4 play = img.Color(kW / 2 - 100, kH / 2 + 4);
+    EXPECT_GT(play.r, 0.8f) << "the orange play button";
+    EXPECT_GT(BrightPixels(img, 0.3f, 0.15f, 0.7f, 0.3f, 0.8f), 200) << "the title";
 }
 
 }  // namespace

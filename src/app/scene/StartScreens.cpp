@@ -36,9 +36,10 @@ void Landscape(Scene& scene, GameObject* parent) {
     const float cell = 64;
     for (int i = 0; i < 20; ++i) {
         float h = heights[i] * cell * 0.5f;
-        GameObject* column = Box(scene, "Ground", parent, {0, 0}, {cell, h}, {cell * (i + 0.5f), h * 0.5f});
+        // Place puts the pivot at the anchor: positions are offsets of the anchored corner or edge
+        GameObject* column = Box(scene, "Ground", parent, {0, 0}, {cell, h}, {cell * i, 0});
         Fill(column, kEarth);
-        GameObject* top = Box(scene, "Grass", column, {0.5f, 1}, {cell, 14}, {0, -7});
+        GameObject* top = Box(scene, "Grass", column, {0.5f, 1}, {cell, 14}, {0, 0});
         Fill(top, kGrass);
     }
 }
@@ -51,13 +52,13 @@ void BuildStartScreen(Scene& scene, GameObject*) {
     ui::Canvas* canvas = ui::CreateCanvas(scene, "Start Canvas");
     GameObject* root = canvas->gameObject();
     Fill(Stretched(scene, "Sky", root), kSkyLow);
-    GameObject* upper = Box(scene, "Upper Sky", root, {0.5f, 1}, {1280, 360}, {0, -180});
+    GameObject* upper = Box(scene, "Upper Sky", root, {0.5f, 1}, {1280, 300}, {0, 0});
     Fill(upper, kSkyTop);
     Landscape(scene, root);
 
-    GameObject* title = Box(scene, "Title", root, {0.5f, 1}, {900, 120}, {0, -150});
+    GameObject* title = Box(scene, "Title", root, {0.5f, 1}, {900, 120}, {0, -90});
     Label(title, "EMBERWILD", 96, ui::TextAnchor::MiddleCenter, Vector4(1, 0.93f, 0.70f, 1));
-    GameObject* subtitle = Box(scene, "Subtitle", root, {0.5f, 1}, {900, 50}, {0, -230});
+    GameObject* subtitle = Box(scene, "Subtitle", root, {0.5f, 1}, {900, 50}, {0, -215});
     Label(subtitle, "方块世界 · 与龙同行", 34, ui::TextAnchor::MiddleCenter, kBody);
 
     auto* play = scene.CreateObject("Play Button Logic", root)->AddComponent<PlayButton>();
