@@ -1,6 +1,8 @@
 // Chunk templates: the chunk object (chunk, opaque mesh holder and renderer, main collider) and
 // its water, transparent and no-walk children, plus the plants' effect templates.
 #include "app/scene/WorldScene.h"
+
+#include "app/scene/EffectTemplates.h"
 #include "engine/scene/Collider.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Mesh.h"
@@ -43,10 +45,7 @@ void RegisterChunkTemplates(Scene& scene) {
         chunk->transparentNoWalkTemplate = s.LoadTemplate(kNoWalkChunkTemplate);
         return go;
     });
-    for (const char* path : {"Particles/Fairy", "Particles/Fish", "Particles/Seahorse"}) {
-        std::string name = std::string(path).substr(10);
-        scene.RegisterTemplate(path, [name](Scene& s) { return s.CreateObject(name + " Particles"); });
-    }
+    RegisterEffectTemplates(scene);
 }
 
 }  // namespace ew::app

@@ -31,7 +31,7 @@ inline constexpr const char* kTransparentChunkTemplate = "Prefabs/Chunk Transpar
 inline constexpr const char* kNoWalkChunkTemplate = "Prefabs/Chunk NoWalk";
 
 // The chunk template and its three child templates, and the effect templates that plants carry
-// ("Particles/Fairy", "Particles/Fish", "Particles/Seahorse": empty objects until particles exist).
+// ("Particles/Fairy", "Particles/Fish", "Particles/Seahorse", see EffectTemplates.h).
 void RegisterChunkTemplates(Scene& scene);
 
 struct WorldSceneSettings {
