@@ -4,7 +4,11 @@
 #include <string>
 
 #include "blocks/CubeBlocks.h"
+#include "blocks/DecorationBlocks.h"
+#include "blocks/DoorBlocks.h"
+#include "blocks/FenceBlocks.h"
 #include "blocks/PlantBlocks.h"
+#include "blocks/StepBlocks.h"
 #include "blocks/WaterBlocks.h"
 #include "engine/core/Log.h"
 
@@ -91,25 +95,21 @@ BlockRef BlockObj::CreateBlock(BlockType type) {
         case T::Obsidian: return NewBlock<BlockObsidian>();
         case T::Gravel: return NewBlock<BlockGravel>();
         case T::GravelGrass: return NewBlock<BlockGravelGrass>();
-        // shaped kinds whose classes come with their own features (torches, fences, doors,
-        // stairs, roofs, ladders, poop, rainbow): until then they place air
-        case T::Torch:
-        case T::Fence:
-        case T::Door:
-        case T::Trapdoor:
-        case T::Rainbow:
-        case T::Stairs:
-        case T::Ladder:
-        case T::Poop:
-        case T::HalfRoof:
-        case T::DoorBlue:
-        case T::DoorGreen:
-        case T::DoorYellow:
-        case T::DoorPink:
-        case T::DoorPurple:
-        case T::WallTorch:
-            Log::Warning(std::string("BlockObj: no block class for ") + EnumName(type) + " yet; placing air");
-            return NewBlock<BlockAir>();
+        case T::Torch: return NewBlock<BlockTorch>();
+        case T::Fence: return NewBlock<BlockFence>();
+        case T::Door: return NewBlock<BlockDoor>();
+        case T::Trapdoor: return NewBlock<BlockTrapdoor>();
+        case T::Rainbow: return NewBlock<BlockRainbow>();
+        case T::Stairs: return NewBlock<BlockStairs>();
+        case T::Ladder: return NewBlock<BlockLadder>();
+        case T::Poop: return NewBlock<BlockPoop>();
+        case T::HalfRoof: return NewBlock<BlockHalfRoof>();
+        case T::DoorBlue: return NewBlock<BlockDoorBlue>();
+        case T::DoorGreen: return NewBlock<BlockDoorGreen>();
+        case T::DoorYellow: return NewBlock<BlockDoorYellow>();
+        case T::DoorPink: return NewBlock<BlockDoorPink>();
+        case T::DoorPurple: return NewBlock<BlockDoorPurple>();
+        case T::WallTorch: return NewBlock<BlockTorchWall>();
         default: return NewBlock<BlockAir>();
     }
 }

@@ -12,21 +12,6 @@ bool HasBlockClass(T type) {
         case T::Air:
         case T::Teleport:
         case T::None:
-        case T::Torch:
-        case T::Fence:
-        case T::Door:
-        case T::Trapdoor:
-        case T::Rainbow:
-        case T::Stairs:
-        case T::Ladder:
-        case T::Poop:
-        case T::HalfRoof:
-        case T::DoorBlue:
-        case T::DoorGreen:
-        case T::DoorYellow:
-        case T::DoorPink:
-        case T::DoorPurple:
-        case T::WallTorch:
             return false;
         default: {
             int v = static_cast<int>(type);

@@ -1,7 +1,6 @@
 // The catalogue's data: which kinds have a block class today, and the menu category of each kind
 // (the categories the data upgrade assigns). The scene makes one entry for every kind that has a
-// class and a category; the shaped kinds (stairs, roofs, fences, ladders, doors, trapdoors,
-// torches, rainbow, poop) join when their classes exist.
+// class and a category.
 #pragma once
 
 #include <vector>

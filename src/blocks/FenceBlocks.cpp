@@ -52,7 +52,8 @@ void BlockFence::Register(Chunk* c, int x, int y, int z) {
     if (!self) return;  // not owned by a cell: nothing can refer to it
     // A post read back from a save file is a new object at the place of the one that was there
     // when its chunk unloaded. The old one (its chunk gone) leaves the list, and links to it or
-    // to a stand-in copy at this place now name this post, so that removing it clears them.
+    // to a stand-in copy at this place now name this post, so that removing it clears them; a
+    // stand-in this post points at gives way to the live post at its place in the same way.
     auto stale = [&](const std::shared_ptr<BlockFence>& f) {
         return f.get() != this && f->pos == pos && f->added && !f->chunk;
     };
@@ -60,6 +61,14 @@ void BlockFence::Register(Chunk* c, int x, int y, int z) {
     for (const auto& f : fenceList) {
         const auto& t = f->targetFence;
         if (t && t != self && t->pos == pos && f.get() != this && (!t->added || !t->chunk)) f->targetFence = self;
+    }
+    if (targetFence && (!targetFence->added || !targetFence->chunk)) {
+        for (const auto& f : fenceList) {
+            if (f != targetFence && f->pos == targetFence->pos && f->chunk) {
+                targetFence = f;
+                break;
+            }
+        }
     }
     fenceList.push_back(self);
 }

@@ -171,8 +171,11 @@ void Chunk::SetBlockFromUser(int x, int y, int z, BlockRef block) {
         cell = std::move(block);
         RaiseHeight(x, y, z);
     } else if (InRangeY(y + 1)) {
-        // a solid block is in the way: the new one goes on top of it
-        Cell(x, y + 1, z) = std::move(block);
+        // a solid block is in the way: the new one goes on top of it. Whatever stood there is
+        // removed properly, so that a door, torch or fire above takes its scene object with it.
+        BlockRef& above = Cell(x, y + 1, z);
+        if (above && above != block) above->OnDestroy();
+        above = std::move(block);
         RaiseHeight(x, y + 1, z);
     }
     updateFromUser = true;

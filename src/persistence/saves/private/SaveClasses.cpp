@@ -2,7 +2,12 @@
 #include "persistence/saves/SaveClasses.h"
 
 #include "blocks/CubeBlocks.h"
+#include "blocks/DecorationBlocks.h"
+#include "blocks/DoorBlocks.h"
+#include "blocks/FenceBlocks.h"
+#include "blocks/FireBlocks.h"
 #include "blocks/PlantBlocks.h"
+#include "blocks/StepBlocks.h"
 #include "blocks/WaterBlocks.h"
 #include "persistence/saves/Save.h"
 #include "world/BasicBlocks.h"
@@ -19,6 +24,21 @@ void Plain(nrbf::ClassMap& map, const char* name) {
 template <class T>
 void Coloured(nrbf::ClassMap& map, const char* name) {
     map.Class<T, Block>(name).template Field<int>("startX", &T::startX).template Field<int>("startY", &T::startY);
+}
+
+// Kinds that store their turn (yRot) as their only own member.
+template <class T>
+void Turned(nrbf::ClassMap& map, const char* name) {
+    map.Class<T, Block>(name).template Field<int>("yRot", &T::yRot);
+}
+
+// Stairs and half roofs: pos, yRot and thirdVoxSize; qAngle is rebuilt before meshing.
+template <class T>
+void Stepped(nrbf::ClassMap& map, const char* name) {
+    map.Class<T, Block>(name)
+        .template Field<WorldPos>("pos", &T::pos)
+        .template Field<int>("yRot", &T::yRot)
+        .template Field<float>("thirdVoxSize", &T::thirdVoxSize);
 }
 
 }  // namespace
@@ -42,6 +62,31 @@ void RegisterSaveClasses(nrbf::ClassMap& map) {
     Coloured<BlockSparkle>(map, "BlockSparkle");
     Coloured<BlockWool>(map, "BlockWool");
 
+    Turned<BlockDoor>(map, "BlockDoor");
+    Turned<BlockDoorBlue>(map, "BlockDoorBlue");
+    Turned<BlockDoorGreen>(map, "BlockDoorGreen");
+    Turned<BlockDoorPink>(map, "BlockDoorPink");
+    Turned<BlockDoorPurple>(map, "BlockDoorPurple");
+    Turned<BlockDoorYellow>(map, "BlockDoorYellow");
+    Turned<BlockTrapdoor>(map, "BlockTrapdoor");
+    Turned<BlockLadder>(map, "BlockLadder");
+    Turned<BlockRainbow>(map, "BlockRainbow");
+    Turned<BlockTorchWall>(map, "BlockTorchWall");
+    Stepped<BlockStairs>(map, "BlockStairs");
+    Stepped<BlockHalfRoof>(map, "BlockHalfRoof");
+    // A fence's target is stored as a reference: within one file it comes back as the same
+    // object; a target in another chunk's file is written into this file too and comes back as
+    // a stand-in copy at the same position (the live post takes over links to it when meshed).
+    map.Class<BlockFence, Block>("BlockFence")
+        .Field("targetFence", &BlockFence::targetFence)
+        .Field("previousFence", &BlockFence::previousFence)
+        .Field("pos", &BlockFence::pos)
+        .Field("fencePanelHeight", &BlockFence::fencePanelHeight);
+    // Cells that burn are saved as air; the class is still known so that its graph is readable.
+    map.Class<BlockFire, Block>("BlockFire")
+        .Field("overrideBlock", &BlockFire::overrideBlock)
+        .Field("yRot", &BlockFire::yRot);
+
     map.Class<BlockWater, Block>("BlockWater").Field("waterHeightMod", &BlockWater::waterHeightMod);
 
     // kinds that store only the Block members (their scene objects are rebuilt when meshed)
@@ -63,6 +108,8 @@ void RegisterSaveClasses(nrbf::ClassMap& map) {
     Plain<BlockLava>(map, "BlockLava");
     Plain<BlockLavaSmoke>(map, "BlockLavaSmoke");
     Plain<BlockLeaves>(map, "BlockLeaves");
+    Plain<BlockPoop>(map, "BlockPoop");
+    Plain<BlockTorch>(map, "BlockTorch");
     Plain<BlockNull>(map, "BlockNull");
     Plain<BlockObsidian>(map, "BlockObsidian");
     Plain<BlockRockyEarth>(map, "BlockRockyEarth");
