@@ -9,6 +9,8 @@
 #include "app/scene/DayNightRig.h"
 #include "app/scene/ShellScreens.h"
 #include "app/scene/UiBuilders.h"
+#include "blocks/FireBlocks.h"
+#include "blocks/PlayerFacing.h"
 #include "engine/audio/AudioListener.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/physics/PhysicsWorld.h"
@@ -163,6 +165,13 @@ GameScene BuildGameScene(Engine& engine, const GameSceneSettings& settings, Phys
     out.manager->loadChunks = out.world.streaming;
     out.manager->audioController = shell::GameAudioController::Instance();
     out.manager->dayNightCycle = out.dayNight;
+    // burning blocks spread and burn away after all the frame's other work
+    out.manager->hooks.fireUpdate = [](float dt) { BlockFire::OnUpdate(dt); };
+    // shaped blocks turn to the player's facing when they are made
+    PlayerFacing::yaw = [] {
+        MoxFirstPersonController* body = MoxFirstPersonController::Instance;
+        return body ? body->transform().eulerAngles().y : 0.0f;
+    };
     if (out.world.streaming) out.world.streaming->runOwnUpdate = false;
 
     BuildHud(s, out, settings);

@@ -1,6 +1,7 @@
 // The world scene: objects, wiring and tuning.
 #include "app/scene/WorldScene.h"
 
+#include "app/scene/ShapedTemplates.h"
 #include "app/scene/SkyTemplates.h"
 
 #include "engine/scene/Engine.h"
@@ -30,6 +31,7 @@ void WorldSaveOnQuit::OnApplicationQuit() {
 WorldScene BuildWorldScene(Engine& engine, const WorldSceneSettings& settings) {
     Scene& scene = engine.scene();
     RegisterChunkTemplates(scene);
+    RegisterShapedTemplates(scene);
     WorldScene out;
 
     // the loading overlay: a canvas above the game's interface, carrying the overlay logic, its
