@@ -10,6 +10,10 @@
 
 #include "blocks/BlockObj.h"
 #include "blocks/CubeBlocks.h"
+#include "blocks/DoorBlocks.h"
+#include "blocks/FenceBlocks.h"
+#include "blocks/FireBlocks.h"
+#include "blocks/StepBlocks.h"
 #include "blocks/PlantBlocks.h"
 #include "blocks/WaterBlocks.h"
 #include "engine/fs/DataFolder.h"
@@ -78,6 +82,14 @@ std::string BlockLine(const WorldPos& p, const Block& b) {
         o << ' ' << c->startX << ' ' << c->startY;
     if (auto* w = dynamic_cast<const BlockWater*>(&b))
         o << ' ' << F(w->waterHeightMod);
+    if (auto* s = dynamic_cast<const BlockStairs*>(&b))
+        o << ' ' << P(s->pos) << ' ' << s->yRot << ' ' << F(s->thirdVoxSize);
+    if (b.ClassName() == std::string("BlockDoor"))
+        o << ' ' << static_cast<const DoorLikeBlock&>(b).yRot;
+    if (auto* f = dynamic_cast<const BlockFence*>(&b)) {
+        o << ' ' << (f->targetFence ? P(f->targetFence->pos) : "none") << ' '
+          << (f->previousFence ? P(f->previousFence->pos) : "none") << ' ' << P(f->pos) << ' ' << F(f->fencePanelHeight);
+    }
     o << '\n';
     return o.str();
 }
@@ -195,6 +207,52 @@ TEST_F(SaveInterop, TheGameLoadsTheChunkFileMonoWrites) {
     EXPECT_EQ(c->BlockHeight(2, 4), 69);
     EXPECT_TRUE(dynamic_cast<BlockFairyFlower*>(c->Cell(4, 4, 4).get()));
     EXPECT_TRUE(dynamic_cast<BlockGem*>(c->Cell(9, 1, 9).get()));
+}
+
+// Stairs, a door, two joined fences and a fire, as SaveInterop.cs Shaped() writes them.
+void PlaceShaped(Chunk& c) {
+    auto stairs = NewBlock<BlockStairs>();
+    stairs->pos = WorldPos(-9, 5, 21);
+    stairs->yRot = 90;
+    c.Cell(1, 5, 1) = stairs;
+    c.Cell(2, 5, 2) = NewBlock<BlockDoor>(270);
+    auto a = NewBlock<BlockFence>();
+    auto b = NewBlock<BlockFence>();
+    a->pos = WorldPos(-7, 5, 23);
+    b->pos = WorldPos(-7, 5, 24);
+    a->targetFence = b;
+    c.Cell(3, 5, 3) = a;
+    c.Cell(3, 5, 4) = b;
+    auto fire = NewBlock<BlockFire>();  // the bare stored form: no fire list, no scene objects
+    fire->overrideBlock = NewBlock<BlockLeaves>();
+    c.Cell(4, 5, 4) = fire;
+}
+
+TEST_F(SaveInterop, ShapedBlocksAgreeWithMonoBothWays) {
+    world_->CreateChunk(kOrigin.x, kOrigin.y, kOrigin.z);
+    Chunk* c = world_->chunks.Find(kOrigin);
+    ASSERT_NE(c, nullptr);
+    PlaceShaped(*c);
+    world_->SaveAll();
+    std::string ours = Dump(*Read(ChunkFile()));
+    EXPECT_NE(ours.find("block 4,5,4 BlockAir"), std::string::npos) << "the fire is stored as air\n" << ours;
+    EXPECT_NE(ours.find("3,5,3 BlockFence 10 3dcccccd 3f000000 -7,5,24 none -7,5,23"), std::string::npos) << ours;
+    EXPECT_EQ(RunMono("dump '" + ChunkFile().string() + "'"), ours);
+
+    const fs::path mono = dir_ / "mono-shaped.bin";
+    RunMono("write-shaped '" + mono.string() + "'");
+    EXPECT_TRUE(ReadWholeFile(ChunkFile()) == ReadWholeFile(mono)) << "the same bytes as BinaryFormatter";
+
+    // and the game reads Mono's file back into the same blocks, the fence link included
+    world_->DestroyChunk(kOrigin.x, kOrigin.y, kOrigin.z);
+    fs::copy_file(mono, ChunkFile(), fs::copy_options::overwrite_existing);
+    world_->CreateChunk(kOrigin.x, kOrigin.y, kOrigin.z);
+    Chunk* again = world_->chunks.Find(kOrigin);
+    ASSERT_NE(again, nullptr);
+    EXPECT_EQ(DumpCells(*again), RunMono("dump '" + mono.string() + "'"));
+    auto* first = dynamic_cast<BlockFence*>(again->Cell(3, 5, 3).get());
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(first->targetFence.get(), again->Cell(3, 5, 4).get()) << "one object, referred to by identity";
 }
 
 TEST_F(SaveInterop, CreatureFilesAgreeBothWays) {

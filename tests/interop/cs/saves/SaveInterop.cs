@@ -1,6 +1,7 @@
 // The Mono side of the save-file interop test.
 //   write-chunk FILE       the chunk that SaveInteropTest.cpp builds through the world, as a Save
 //   write-creatures FILE   the creatures the C++ test saves (the third shares a cell and is dropped)
+//   write-shaped FILE      the shaped blocks the C++ test stores (stairs, door, joined fences, a fire)
 //   dump FILE              reads a Save and prints it in the canonical text form of the C++ test
 using System;
 using System.IO;
@@ -34,6 +35,23 @@ public static class SaveInterop {
         return s;
     }
 
+    // Must match kShaped in SaveInteropTest.cpp: a stairs, a door, two joined fences, and the cell
+    // of a fire, which is stored as air.
+    static Save Shaped() {
+        var s = new Save();
+        var stairs = new BlockStairs(); stairs.pos = new WorldPos(-9, 5, 21); stairs.yRot = 90;
+        s.blocks.Add(new WorldPos(1, 5, 1), stairs);
+        var door = new BlockDoor(); door.yRot = 270;
+        s.blocks.Add(new WorldPos(2, 5, 2), door);
+        var a = new BlockFence(); a.pos = new WorldPos(-7, 5, 23);
+        var b = new BlockFence(); b.pos = new WorldPos(-7, 5, 24);
+        a.targetFence = b;
+        s.blocks.Add(new WorldPos(3, 5, 3), a);
+        s.blocks.Add(new WorldPos(3, 5, 4), b);
+        s.blocks.Add(new WorldPos(4, 5, 4), new BlockAir());
+        return s;
+    }
+
     static Save Creatures() {
         var s = new Save();
         var a = new Creature(); a.Type = Creature.CreatureType.PinkDragon; a.CreatureName = "小红龙";
@@ -63,6 +81,17 @@ public static class SaveInterop {
             var sx = b.GetType().GetField("startX");
             if (sx != null) sb.Append(' ').Append(sx.GetValue(b)).Append(' ').Append(b.GetType().GetField("startY").GetValue(b));
             if (b is BlockWater) sb.Append(' ').Append(F(((BlockWater)b).waterHeightMod));
+            if (b is BlockStairs) {
+                var st = (BlockStairs)b;
+                sb.Append(' ').Append(P(st.pos)).Append(' ').Append(st.yRot).Append(' ').Append(F(st.thirdVoxSize));
+            }
+            if (b is BlockDoor) sb.Append(' ').Append(((BlockDoor)b).yRot);
+            if (b is BlockFence) {
+                var fe = (BlockFence)b;
+                sb.Append(' ').Append(fe.targetFence == null ? "none" : P(fe.targetFence.pos)).Append(' ')
+                  .Append(fe.previousFence == null ? "none" : P(fe.previousFence.pos)).Append(' ').Append(P(fe.pos))
+                  .Append(' ').Append(F(fe.fencePanelHeight));
+            }
             sb.Append('\n');
         }
         foreach (var kv in s.creatures) {
@@ -77,11 +106,12 @@ public static class SaveInterop {
     public static int Main(string[] args) {
         if (args.Length == 2 && args[0] == "write-chunk") { Write(args[1], Chunk()); return 0; }
         if (args.Length == 2 && args[0] == "write-creatures") { Write(args[1], Creatures()); return 0; }
+        if (args.Length == 2 && args[0] == "write-shaped") { Write(args[1], Shaped()); return 0; }
         if (args.Length == 2 && args[0] == "dump") {
             using (var f = File.OpenRead(args[1])) Console.Out.Write(Dump((Save)new BinaryFormatter().Deserialize(f)));
             return 0;
         }
-        Console.Error.WriteLine("usage: write-chunk FILE | write-creatures FILE | dump FILE");
+        Console.Error.WriteLine("usage: write-chunk FILE | write-creatures FILE | write-shaped FILE | dump FILE");
         return 2;
     }
 }

@@ -28,6 +28,25 @@ using System.Collections.Generic;
 [Serializable] public class BlockMetal : Block { public int startX, startY; }
 [Serializable] public class BlockGem : Block { public int startX, startY; }
 [Serializable] public class BlockWater : Block { public float waterHeightMod = -0.2f; }
+[Serializable] public class BlockLeaves : Block { }
+[Serializable] public class BlockStairs : Block {
+    public WorldPos pos;
+    public int yRot;
+    public float thirdVoxSize = 0.33333334f;
+    [NonSerialized] public object qAngle;
+}
+[Serializable] public class BlockDoor : Block { public int yRot; [NonSerialized] public object doorObject; }
+[Serializable] public class BlockFence : Block {
+    public BlockFence targetFence;
+    public BlockFence previousFence;
+    public WorldPos pos;
+    public float fencePanelHeight = 0.1f;
+    [NonSerialized] public bool hasFence;
+    [NonSerialized] public bool added;
+    [NonSerialized] public BlockFence targetFence2;
+    [NonSerialized] public object chunk;
+    public BlockFence() { halfVoxSizeX = 0.1f; }  // a post is a thin column
+}
 
 [Serializable] public class Creature {
     public enum CreatureType {
