@@ -38,14 +38,16 @@ double Percentile(std::vector<double> v, double p) {
 
 struct Game {
     Engine engine;
+    PhysicsWorld physics{engine};
     app::GameScene scene;
     Game() {
         Input::Reset();
         Input::Attach(engine);
         // start over the land north-east of the new-world start (that start is over the sea)
         Serialization::SavePlayerPos(Vector3(27, 40, 49), "world2");
-        app::WorldSceneSettings settings;
-        scene = app::BuildGameScene(engine, settings);
+        app::GameSceneSettings settings;
+        settings.withMusic = false;
+        scene = app::BuildGameScene(engine, settings, physics);
     }
     MoxFirstPersonController& body() { return *scene.player.firstPerson; }
     void Frames(int n) {

@@ -69,9 +69,12 @@ bool InputScript::Parse(std::string_view text, std::string* error) {
         c.args.assign(w.begin() + 2, w.end());
         int n = static_cast<int>(c.args.size());
         if (n < it->second.minArgs || n > it->second.maxArgs) {
-            return fail("'" + c.action + "' takes " + std::to_string(it->second.minArgs) +
-                        (it->second.maxArgs != it->second.minArgs ? "-" + std::to_string(it->second.maxArgs) : "") +
-                        " argument(s), got " + std::to_string(n));
+            // built with append: g++ 12 warns falsely (-Wrestrict) on "literal" + std::string here
+            std::string why = "'";
+            why.append(c.action).append("' takes ").append(std::to_string(it->second.minArgs));
+            if (it->second.maxArgs != it->second.minArgs) why.append("-").append(std::to_string(it->second.maxArgs));
+            why.append(" argument(s), got ").append(std::to_string(n));
+            return fail(why);
         }
         double number;
         if (c.action == "axis" && !ParseDouble(c.args[1], number)) return fail("axis value must be a number");
