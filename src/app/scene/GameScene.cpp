@@ -136,6 +136,10 @@ GameScene BuildGameScene(Engine& engine, const GameSceneSettings& settings, Phys
     out.dayNight = BuildDayNight(s, out.view);
 
     out.world = BuildWorldScene(engine, settings.world);
+    // the game manager saves everything at quit; the world scene's own quit save would repeat it
+    if (out.world.world) {
+        if (auto* quitSave = out.world.world->GetComponent<WorldSaveOnQuit>()) s.DestroyImmediate(quitSave);
+    }
     ui::RegisterStringTable(Loading::DefaultSubCaptions());
 
     if (!rewards::ADManager::Instance() || rewards::ADManager::Instance()->IsDestroyed()) {
