@@ -37,6 +37,7 @@
 #include "shell/messagebox/MoxMessageBox.h"
 #include "shell/settings/PausePanel.h"
 #include "world/LoadChunks.h"
+#include "world/World.h"
 
 namespace ew::app {
 namespace {
