@@ -21,7 +21,8 @@ run_suite build/release -DCMAKE_BUILD_TYPE=Release
 if [ "${EW_SKIP_SANITIZE:-0}" != "1" ]; then
   echo "== AddressSanitizer + UndefinedBehaviorSanitizer build and tests =="
   # Benchmarks are not built under the sanitizers: their figures would mean nothing there.
-  ASAN_OPTIONS=detect_leaks=1 run_suite build/asan -DCMAKE_BUILD_TYPE=Debug -DEW_SANITIZE=ON -DEW_BUILD_BENCH=OFF
+  # leak checks are on by default; the GL tests turn them off for the driver's own allocations
+  run_suite build/asan -DCMAKE_BUILD_TYPE=Debug -DEW_SANITIZE=ON -DEW_BUILD_BENCH=OFF
 fi
 
 exit $status
