@@ -118,6 +118,8 @@ void Scene::DestroyComponentNow(Component* c) {
         *it = nullptr;
         ++nulledComponents_;
     }
+    // the component may be freed right after this; nothing may keep its address
+    if (!c->started_) pendingStart_.erase(std::remove(pendingStart_.begin(), pendingStart_.end(), c), pendingStart_.end());
     --liveComponents_;
 }
 

@@ -124,3 +124,26 @@ TEST(Mesh, NormalsFaceOutOfClockwiseTriangles) {
 
 }  // namespace
 }  // namespace ew
+
+namespace ew {
+namespace {
+
+class Starter : public Component {
+public:
+    bool started = false;
+    void Start() override { started = true; }
+};
+
+TEST(Destroy, AComponentDestroyedBeforeItsStartIsForgotten) {
+    Engine engine;
+    GameObject* go = engine.scene().CreateObject("o");
+    Starter* doomed = go->AddComponent<Starter>();
+    Starter* kept = go->AddComponent<Starter>();
+    engine.scene().DestroyImmediate(doomed);  // freed now; the next frame's starts must not touch it
+    engine.Frame(0.016f);
+    EXPECT_TRUE(kept->started);
+    EXPECT_EQ(go->GetComponents<Starter>().size(), 1u);
+}
+
+}  // namespace
+}  // namespace ew
