@@ -4,12 +4,14 @@
 #include "app/Options.h"
 #include "app/scene/StartScreens.h"
 #include "engine/host/HostBridge.h"
+#include "engine/input/BindingsFile.h"
 #include "engine/input/Input.h"
 
 namespace ew::app {
 
 GameSetup::GameSetup(const Options& options, bool windowed) : options_(options), physics_(engine_) {
     Input::Attach(engine_);
+    LoadInputBindings();
     HostBridge::Attach(engine_);
     GameSceneSettings settings;
     settings.world.centre = Vector3(options.centre[0], options.centre[1], options.centre[2]);
@@ -19,6 +21,7 @@ GameSetup::GameSetup(const Options& options, bool windowed) : options_(options),
     settings.world.saveFiles = true;
     settings.quality = options.quality;
     settings.withMusic = windowed;
+    settings.touch = options.touch;
     settings.startSceneName = kStartSceneName;
     RegisterStartupScenes(engine_);
     RegisterGameScene(engine_, settings, physics_, [this](GameScene& built) {

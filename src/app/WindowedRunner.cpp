@@ -23,6 +23,7 @@
 #include "engine/core/Log.h"
 #include "engine/fs/DataFolder.h"
 #include "engine/host/HostBridge.h"
+#include "engine/input/Gamepad.h"
 #include "engine/input/Input.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Renderer.h"
@@ -100,6 +101,8 @@ int RunWindowed(const Options& options) {
     // the player's game (from the start screen when played by hand), or with --spectator a free
     // camera over the world without a player
     GameSetup setup(options, true);
+    GamepadPoller gamepads;
+    gamepads.Open();
     Engine& engine = setup.engine();
     const bool spectating = options.spectator;
     if (!spectating) InstallGameDesktopHost(engine, kStartSceneName);
@@ -159,9 +162,12 @@ int RunWindowed(const Options& options) {
                     if (e.key == "escape" && window->pointerLocked()) window->SetPointerLocked(false);
                     break;
                 case WindowEventType::MouseButtonDown:
-                    if (!window->pointerLocked() && !(ui::EventSystem::current() &&
-                                                      ui::EventSystem::current()->IsPointerOverUI())) {
+                    // a click on the world takes the pointer for looking (Escape gives it back); that
+                    // click itself does not dig. With touch controls the pointer stays free.
+                    if (!options.touch && !window->pointerLocked() &&
+                        !(ui::EventSystem::current() && ui::EventSystem::current()->IsPointerOverUI())) {
                         window->SetPointerLocked(true);
+                        continue;
                     }
                     break;
                 default: break;
@@ -176,11 +182,14 @@ int RunWindowed(const Options& options) {
             }
             if (usedByInterface && e.type != WindowEventType::KeyUp && e.type != WindowEventType::MouseButtonUp) continue;
             if (spectator && (e.type != WindowEventType::MouseMove || window->pointerLocked())) spectator->HandleEvent(e);
+            // a free pointer is for the interface: moving it must not turn the view
+            if (e.type == WindowEventType::MouseMove && !window->pointerLocked()) continue;
             Input::QueueEvent(e);
         }
         auto now = std::chrono::steady_clock::now();
         float dt = scripted ? options.dt : std::chrono::duration<float>(now - last).count();
         last = now;
+        gamepads.Poll();
         stats.BeginFrame();
         engine.Frame(dt);
         stats.EndFrame();

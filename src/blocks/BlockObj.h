@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -13,6 +14,12 @@
 #include "world/Block.h"
 
 namespace ew {
+
+class Camera;
+class RenderTexture;
+namespace ui {
+class RawImage;
+}
 
 class BlockObj : public Component {
 public:
@@ -148,6 +155,12 @@ public:
     std::string menuIcon;
     std::string blockName;
     std::int32_t videosToUnlock = 0;
+    std::shared_ptr<RenderTexture> rt;  // the menu icon, made on the first request (BlockMenuIcon.cpp)
+
+    // Sets `rawImage`'s texture to the entry's icon, first rendering `model` with `renderCam`
+    // into `rt` if there is no icon yet; returns `rawImage`. Without a renderer (headless runs)
+    // there is no picture: the image gets no texture and nothing is logged.
+    ui::RawImage* CreateMenuIcon(Camera* renderCam, ui::RawImage* rawImage);
 
     // A new block of the entry's kind (see CreateBlock).
     BlockRef GetEquippedBlock() const;

@@ -71,8 +71,8 @@ PlayerRig BuildPlayerRig(Scene& scene, World* world, PhysicsWorld* physics, Came
     rig.camHolder = scene.CreateObject("CamHolder", rig.body);
     GameObject* arm = scene.CreateObject("Arm");
     rig.blockHolder = scene.CreateObject("BlockHolder", arm);
-    rig.blockHolder->transform().localPosition = Vector3(0.35f, -0.3f, 0.6f);
-    rig.blockHolder->transform().localScale = Vector3(0.25f);
+    rig.blockHolder->transform().localPosition = Vector3(0.45f, -0.38f, 0.8f);
+    rig.blockHolder->transform().localScale = Vector3(0.15f);
     rig.firstPerson = rig.body->AddComponent<MoxFirstPersonController>();
     rig.firstPerson->camHolder = rig.camHolder;
     rig.firstPerson->arm = &arm->transform();

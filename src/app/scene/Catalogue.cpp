@@ -1,5 +1,6 @@
 #include "app/scene/Catalogue.h"
 
+#include "app/scene/BlockModels.h"
 #include "blocks/BlockObj.h"
 #include "blocks/Catalogue.h"
 #include "engine/scene/GameObject.h"
@@ -17,6 +18,7 @@ std::vector<BlockObj*> BuildCatalogue(Scene& scene) {
         entry->category = e.category;
         entry->videosToUnlock = e.videosToUnlock;
         entry->blockName = EnumName(e.type);
+        entry->model = BlockModelTemplate(scene, e.type);
         out.push_back(entry);
     }
     return out;

@@ -8,6 +8,7 @@
 #include "app/scene/Catalogue.h"
 #include "app/scene/DayNightRig.h"
 #include "app/scene/ShellScreens.h"
+#include "app/scene/TouchControls.h"
 #include "app/scene/UiBuilders.h"
 #include "blocks/FireBlocks.h"
 #include "blocks/PlayerFacing.h"
@@ -104,6 +105,11 @@ void BuildHud(Scene& s, GameScene& out, const GameSceneSettings& settings) {
     crossImage->raycastTarget = false;
     GameObject* flyBox = Box(s, "FlyTimeText", root, {1, 1}, {260, 50}, {-150, -95});
     out.player.player->flyTimeRemainingText = Label(flyBox, "", 30, ui::TextAnchor::UpperRight);
+    TouchControlsRig touch = BuildTouchControls(s, hud, TouchControlsWanted(settings.touch));
+    out.player.player->flyButton.object = touch.fly->handle();
+    out.player.player->fireButton.object = touch.fire->handle();
+    out.player.input->fireButton = touch.fire->handle();
+    out.player.input->dismountButton = touch.dismount->handle();
 
     SettingsScreen screen = BuildSettingsScreen(s, root, out.view.camera);
     BuildGraphicsButton(s, root, screen);

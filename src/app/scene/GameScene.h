@@ -34,6 +34,7 @@ struct GameSceneSettings {
     std::string quality = "high";  // the camera's far clip until the settings apply theirs
     bool withMusic = true;         // headless runs skip making the music
     std::string startSceneName = "Start";
+    bool touch = false;  // show the on-screen touch controls (also shown on touch screens)
 };
 
 struct GameScene {

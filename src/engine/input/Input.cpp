@@ -40,6 +40,7 @@ struct InputState {
     std::map<std::string, bool, std::less<>> virtualHeld;
     FrameSet virtualPulse;
     std::map<std::string, bool, std::less<>> toggles;
+    std::map<std::string, bool, std::less<>> toggleSourcesHeld;  // of bound toggles, last frame
     std::map<std::string, float, std::less<>> virtualAxes;
 
     std::map<std::string, bool, std::less<>> padButtons;
@@ -89,6 +90,30 @@ bool SourceWentUp(const InputState& s, const InputSource& src) {
         case InputSource::Kind::Key: return s.keys.up.count(src.name) > 0;
         case InputSource::Kind::MouseButton: return s.mouseUp[src.mouseButton];
         default: return false;
+    }
+}
+
+void ApplyToggle(InputState& s, const std::string& name, bool on) {
+    bool& state = s.toggles[name];
+    if (state == on) return;
+    state = on;
+    s.virtualHeld[name] = on;
+    (on ? s.virtualPulse.down : s.virtualPulse.up).insert(name);
+}
+
+// Each new press of a bound toggle's source switches it. A press and release between two frames
+// still counts; a stick or trigger counts once each time it passes half way.
+void StepBoundToggles(InputState& s) {
+    for (const auto& [name, sources] : s.bindings.toggles) {
+        bool held = false, pressed = false;
+        for (const InputSource& src : sources) {
+            held = held || SourceHeld(s, src);
+            pressed = pressed || SourceWentDown(s, src);
+        }
+        bool& before = s.toggleSourcesHeld[name];
+        pressed = pressed || (held && !before);
+        before = held;
+        if (pressed) ApplyToggle(s, name, !s.toggles[name]);
     }
 }
 
@@ -147,15 +172,7 @@ void Apply(InputState& s, const Change& c) {
             s.virtualHeld[c.name] = false;
             s.virtualPulse.up.insert(c.name);
             break;
-        case Change::Kind::Toggle: {
-            bool on = c.value != 0;
-            bool& state = s.toggles[c.name];
-            if (state == on) break;
-            state = on;
-            s.virtualHeld[c.name] = on;
-            (on ? s.virtualPulse.down : s.virtualPulse.up).insert(c.name);
-            break;
-        }
+        case Change::Kind::Toggle: ApplyToggle(s, c.name, c.value != 0); break;
         case Change::Kind::Axis: s.virtualAxes[c.name] = c.value; break;
         case Change::Kind::MouseDelta:
             s.mouseDx += c.value;
@@ -176,6 +193,7 @@ void Input::BeginFrame() {
     std::vector<Change> queue;
     queue.swap(s.queue);
     for (const Change& c : queue) Apply(s, c);
+    StepBoundToggles(s);
 
     // every named button: bound sources and the virtual button of the same name
     std::set<std::string, std::less<>> names;

@@ -41,7 +41,8 @@ public:
     // Virtual buttons and axes, for touch controls, controllers and scripts.
     static void PressButton(const std::string& name);
     static void ReleaseButton(const std::string& name);
-    // Sets a toggle button; a change is reported as a press (on) or a release (off).
+    // Sets a toggle button; a change is reported as a press (on) or a release (off). Toggles bound
+    // to keys or controller buttons ("toggle Fly = key:v") share this state: a press switches it.
     static void SetToggle(const std::string& name, bool on);
     static bool GetToggle(std::string_view name);
     // A virtual axis value; it adds to the bound keys and is kept until set again.

@@ -80,7 +80,7 @@ InputBindings InputBindings::Defaults() {
     b.buttons["Dig"] = {Mouse(0), PadAxis("righttrigger")};
     b.buttons["Place"] = {Mouse(1), PadAxis("lefttrigger")};
     b.buttons["Fire"] = {Key("f"), PadButton("x")};
-    b.buttons["Fly"] = {Key("v"), PadButton("y")};
+    b.toggles["Fly"] = {Key("v"), PadButton("y")};
     b.buttons["Dismount"] = {Key("x"), PadButton("b")};
     b.buttons["Inventory"] = {Key("e"), PadButton("back")};
     b.buttons["Back"] = {Key("escape"), PadButton("start")};
@@ -106,11 +106,11 @@ std::optional<InputBindings> InputBindings::Parse(std::string_view text, std::st
         auto space = t.find(' ');
         auto eq = t.find('=');
         if (space == std::string::npos || eq == std::string::npos || eq < space) {
-            return fail("expected 'button NAME = SOURCES' or 'axis NAME = SOURCES'");
+            return fail("expected 'button NAME = SOURCES', 'axis NAME = SOURCES' or 'toggle NAME = SOURCES'");
         }
         std::string kind = t.substr(0, space);
         std::string name = Trim(t.substr(space + 1, eq - space - 1));
-        if (kind != "button" && kind != "axis") return fail("unknown binding kind '" + kind + "'");
+        if (kind != "button" && kind != "axis" && kind != "toggle") return fail("unknown binding kind '" + kind + "'");
         if (name.empty()) return fail("missing input name");
         std::vector<InputSource> sources;
         std::stringstream list(t.substr(eq + 1));
@@ -121,19 +121,26 @@ std::optional<InputBindings> InputBindings::Parse(std::string_view text, std::st
             std::string why;
             auto source = ParseSource(s, &why);
             if (!source) return fail(why);
-            if (kind == "button" && source->kind == InputSource::Kind::KeyPair) {
-                return fail("a button cannot take a key pair");
+            if (kind != "axis" && source->kind == InputSource::Kind::KeyPair) {
+                return fail("a " + kind + " cannot take a key pair");
             }
             sources.push_back(*source);
         }
         if (sources.empty()) return fail("no sources for '" + name + "'");
-        (kind == "button" ? out.buttons : out.axes)[name] = std::move(sources);
+        auto& map = kind == "button" ? out.buttons : kind == "axis" ? out.axes : out.toggles;
+        if (map.count(name) || (kind != "axis" && (kind == "button" ? out.toggles : out.buttons).count(name))) {
+            return fail("'" + name + "' is bound twice");
+        }
+        map[name] = std::move(sources);
     }
     return out;
 }
 
 std::string InputBindings::ToText() const {
-    std::string out = "# Emberwild input bindings: button|axis NAME = kind:name, ...\n";
+    std::string out =
+        "# Emberwild input bindings: button|axis|toggle NAME = kind:name, ...\n"
+        "# kinds: key:NAME, keys:POSITIVE/NEGATIVE (axes), mouse:0|1|2, pad:NAME (SDL controller names)\n"
+        "# a toggle switches on at one press and off at the next\n";
     auto write = [&](const char* kind, const auto& map) {
         for (const auto& [name, sources] : map) {
             out += std::string(kind) + " " + name + " =";
@@ -143,6 +150,7 @@ std::string InputBindings::ToText() const {
     };
     write("axis", axes);
     write("button", buttons);
+    write("toggle", toggles);
     return out;
 }
 

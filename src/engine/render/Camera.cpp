@@ -5,6 +5,7 @@
 
 #include <glm/gtc/matrix_transform.hpp>
 
+#include "engine/render/Renderer.h"
 #include "engine/scene/Engine.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
@@ -18,6 +19,13 @@ const char* CameraClearFlagsName(CameraClearFlags flags) {
         case CameraClearFlags::Nothing: return "Nothing";
     }
     return "SolidColor";
+}
+
+bool Camera::Render() {
+    Renderer* renderer = Renderer::Active();
+    if (!renderer) return false;
+    renderer->RenderOnce(scene(), *this);
+    return true;
 }
 
 Matrix4 Camera::ViewMatrix() const {

@@ -52,6 +52,10 @@ public:
     Ray ViewportPointToRay(const Vector2& point, float aspect) const;
 
     // The first active camera tagged "MainCamera" in the current engine's scene, else nullptr.
+    // Draws this camera once, now, into its target texture with the active renderer. False when
+    // there is no renderer (headless runs): nothing is drawn and nothing is logged.
+    bool Render();
+
     static Camera* main();
     static Camera* FindMain(const Scene& scene);
 };

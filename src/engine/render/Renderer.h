@@ -22,6 +22,7 @@
 
 namespace ew {
 
+class Camera;
 class Scene;
 
 struct RenderStats {
@@ -43,10 +44,20 @@ class Renderer {
 public:
     // Needs the OpenGL context of a Window to be current. nullptr on failure, reason in *error.
     static std::unique_ptr<Renderer> Create(std::string* error);
-    virtual ~Renderer() = default;
+    virtual ~Renderer();
+    Renderer(const Renderer&) = delete;
+    Renderer& operator=(const Renderer&) = delete;
+
+    // The most recently created renderer that still exists; nullptr without a window (headless).
+    static Renderer* Active();
 
     // Draws the scene into the window's framebuffer of this size (and into camera targets).
     virtual void Render(Scene& scene, int width, int height) = 0;
+
+    // Draws one camera now, outside the frame, into its target texture (or the window's
+    // framebuffer), with the scene's lights and settings; for pictures made once, such as the block
+    // menu's icons. The camera needs not be active. Does not touch the frame's stats.
+    virtual void RenderOnce(Scene& scene, Camera& camera) = 0;
 
     using OverlayPass = std::function<void(int width, int height)>;
     virtual void SetOverlayPass(OverlayPass pass) = 0;
@@ -62,6 +73,9 @@ public:
 
     virtual const RenderStats& stats() const = 0;
     virtual std::size_t cachedMeshCount() const = 0;
+
+protected:
+    Renderer();
 };
 
 }  // namespace ew

@@ -40,6 +40,9 @@ public:
     std::string material = "Default";
     std::string mainTexture;
     Vector4 color{1, 1, 1, 1};
+    // Added to the mesh's texture coordinates when drawing (the material's texture offset): one
+    // model can show any strip of the atlas.
+    Vector2 textureOffset{0, 0};
 };
 
 }  // namespace ew

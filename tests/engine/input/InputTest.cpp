@@ -114,6 +114,8 @@ TEST(InputBindings, ParsesTheFileAndNamesTheBadLine) {
         {"button Jump = keys:a/b\n", "key pair"},
         {"wheel Jump = key:j\n", "unknown binding kind"},
         {"button Jump = \n", "no sources"},
+        {"toggle Fly = keys:a/b\n", "key pair"},
+        {"button Fly = key:f\ntoggle Fly = key:v\n", "line 2: 'Fly' is bound twice"},
     };
     for (const auto& c : bad) {
         EXPECT_FALSE(InputBindings::Parse(c.text, &error)) << c.text;

@@ -27,7 +27,7 @@ struct MeshProgram {
     GLuint id = 0;
     GLint viewProj = -1, model = -1, normalMat = -1, tex = -1, tint = -1, alphaCut = -1, lit = -1, fog = -1,
           water = -1, ambient = -1, sunDir = -1, sunColor = -1, pointCount = -1, pointPosRange = -1,
-          pointColor = -1, camPos = -1, fogColor = -1, fogRange = -1, time = -1;
+          pointColor = -1, camPos = -1, fogColor = -1, fogRange = -1, time = -1, uvOffset = -1;
     bool Build(std::string* error);
 };
 

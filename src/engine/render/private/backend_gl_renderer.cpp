@@ -69,6 +69,7 @@ struct DrawItem {
     MaterialInfo material;
     GLuint texture = 0;
     Vector4 tint{1};
+    Vector2 uvOffset{0};
     float distance = 0;
 };
 
@@ -164,10 +165,7 @@ public:
         ++frame_;
         screenWidth_ = std::max(1, width);
         screenHeight_ = std::max(1, height);
-        time_ = scene.engine() ? static_cast<float>(scene.engine()->time()) : static_cast<float>(frame_) / 60.0f;
-        collector_.Collect(scene, items_);
-        settings_ = items_.settings ? static_cast<const RenderSettingsValues&>(*items_.settings) : RenderSettingsValues{};
-        textureIds_.clear();
+        Prepare(scene);
 
         std::vector<Camera*> cameras = items_.cameras;
         std::stable_sort(cameras.begin(), cameras.end(), [](const Camera* a, const Camera* b) {
@@ -192,6 +190,15 @@ public:
         glDisable(GL_SCISSOR_TEST);
         if (overlay_) overlay_(screenWidth_, screenHeight_);
         if (frame_ % 120 == 0) Sweep();
+    }
+
+    void RenderOnce(Scene& scene, Camera& camera) override {
+        // the stats and the screen size belong to the frame being drawn: leave them alone
+        Prepare(scene);
+        RenderCamera(camera);
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        glViewport(0, 0, screenWidth_, screenHeight_);
+        glDisable(GL_SCISSOR_TEST);
     }
 
     bool ReadPixels(Image& out) override {
@@ -223,6 +230,13 @@ public:
     }
 
 private:
+    void Prepare(Scene& scene) {
+        time_ = scene.engine() ? static_cast<float>(scene.engine()->time()) : static_cast<float>(frame_) / 60.0f;
+        collector_.Collect(scene, items_);
+        settings_ = items_.settings ? static_cast<const RenderSettingsValues&>(*items_.settings) : RenderSettingsValues{};
+        textureIds_.clear();
+    }
+
     // ---- resources -------------------------------------------------------------------------
 
     MeshGpu& EnsureMesh(const std::shared_ptr<Mesh>& mesh) {
@@ -481,7 +495,8 @@ private:
         }
         glEnable(GL_SCISSOR_TEST);
         Vector4 bg = camera.backgroundColor;
-        glClearColor(bg.r, bg.g, bg.b, 1.0f);
+        // a texture target keeps the background's alpha, so a menu picture can be see-through
+        glClearColor(bg.r, bg.g, bg.b, camera.targetTexture && !useEffects ? bg.a : 1.0f);
         glDepthMask(GL_TRUE);
         if (camera.clearFlags == CameraClearFlags::SolidColor || useEffects) {
             glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
@@ -576,6 +591,7 @@ private:
             d.material = MaterialFor(r->material);
             d.texture = TextureFor(r->mainTexture, d.material.kind);
             d.tint = r->color;
+            d.uvOffset = r->textureOffset;
             Vector3 c = world.center();
             d.distance = glm::distance(c, camPos);
             ++stats_.objectsDrawn;
@@ -664,6 +680,7 @@ private:
         glm::mat3 normalMat = glm::transpose(glm::inverse(glm::mat3(d.model)));
         glUniformMatrix3fv(p.normalMat, 1, GL_FALSE, glm::value_ptr(normalMat));
         SetMaterialUniforms(d.material, d.tint);
+        glUniform2fv(p.uvOffset, 1, glm::value_ptr(d.uvOffset));
         SetCull(d.material.twoSided);
         BindTexture(d.texture);
         glBindVertexArray(d.mesh->vao);
@@ -853,5 +870,18 @@ std::unique_ptr<Renderer> Renderer::Create(std::string* error) {
     if (!r->Init(error)) return nullptr;
     return r;
 }
+
+namespace {
+Renderer*& ActiveRenderer() {
+    static Renderer* active = nullptr;
+    return active;
+}
+}  // namespace
+
+Renderer::Renderer() { ActiveRenderer() = this; }
+Renderer::~Renderer() {
+    if (ActiveRenderer() == this) ActiveRenderer() = nullptr;
+}
+Renderer* Renderer::Active() { return ActiveRenderer(); }
 
 }  // namespace ew

@@ -16,6 +16,7 @@ layout(location = 3) in vec4 aColor;
 uniform mat4 uViewProj;
 uniform mat4 uModel;
 uniform mat3 uNormalMat;
+uniform vec2 uUvOffset;
 out vec3 vWorld;
 out vec3 vNormal;
 out vec2 vUv;
@@ -24,7 +25,7 @@ void main() {
     vec4 world = uModel * vec4(aPosition, 1.0);
     vWorld = world.xyz;
     vNormal = uNormalMat * aNormal;
-    vUv = aUv;
+    vUv = aUv + uUvOffset;
     vColor = aColor;
     gl_Position = uViewProj * world;
 }
@@ -254,6 +255,7 @@ bool MeshProgram::Build(std::string* error) {
     fogColor = u("uFogColor");
     fogRange = u("uFogRange");
     time = u("uTime");
+    uvOffset = u("uUvOffset");
     return true;
 }
 

@@ -1,0 +1,26 @@
+// The player's bindings file in the data folder. The runners load it once at start: a missing
+// file is written with the defaults so that a player can find and edit it; a file that does not
+// parse is left as it is (the player's work is not overwritten), its first bad line is logged
+// with its number, and the defaults are used for the run.
+#pragma once
+
+#include <filesystem>
+
+namespace ew {
+
+inline constexpr const char* kBindingsFileName = "input-bindings.txt";
+
+enum class BindingsLoadResult {
+    Loaded,          // the file's bindings are in use
+    WroteDefaults,   // there was no file: the defaults are in use and were written
+    BadFile,         // the file did not parse: the defaults are in use
+    Unavailable,     // the file or folder could not be read or written: the defaults are in use
+};
+const char* BindingsLoadResultName(BindingsLoadResult result);
+
+// Loads FOLDER/input-bindings.txt into Input::SetBindings.
+BindingsLoadResult LoadInputBindings(const std::filesystem::path& folder);
+// The same in the data folder (DataFolder::Path()).
+BindingsLoadResult LoadInputBindings();
+
+}  // namespace ew
