@@ -4,6 +4,9 @@
 #include <cmath>
 
 #include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/CharacterController.h"
+#include "player/PlayerController.h"
+#include "player/MoxFirstPersonController.h"
 #include "engine/render/Camera.h"
 #include "engine/scene/GameObject.h"
 #include "engine/ui/Canvas.h"
@@ -15,6 +18,20 @@ Ray ScreenCentreRay(const Camera& camera, int screenWidth, int screenHeight) {
     Vector2 viewport(static_cast<float>(w / 2) / static_cast<float>(w),
                      static_cast<float>(h / 2) / static_cast<float>(h));
     return camera.ViewportPointToRay(viewport, camera.Aspect(w, h));
+}
+
+TargetRequest PlayerTargetRequest(const PlayerController* player, const Camera* camera, PhysicsWorld* physics,
+                                  LayerMask mask, float maxDistance, bool place) {
+    MoxFirstPersonController* body = player ? player->firstPersonController : nullptr;
+    TargetRequest r;
+    r.camera = camera;
+    r.physics = physics;
+    r.mask = mask;
+    r.maxDistance = maxDistance;
+    r.self = body ? body->gameObject() : nullptr;
+    r.selfGrounded = body && body->controller && body->controller->isGrounded();
+    r.place = place;
+    return r;
 }
 
 bool RaycastForwardWithoutSelf(const TargetRequest& r, RaycastHit& hit) {

@@ -36,6 +36,11 @@ Ray ScreenCentreRay(const Camera& camera, int screenWidth, int screenHeight);
 
 bool RaycastForwardWithoutSelf(const TargetRequest& request, RaycastHit& hit);
 
+class PlayerController;
+// The request of the player's own targeting: its body is `self`, grounded as its controller says.
+TargetRequest PlayerTargetRequest(const PlayerController* player, const Camera* camera, PhysicsWorld* physics,
+                                  LayerMask mask, float maxDistance, bool place);
+
 // The hit as the world's block access reads it.
 RayHit ToBlockHit(const RaycastHit& hit);
 

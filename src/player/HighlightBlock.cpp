@@ -24,16 +24,8 @@ void HighlightBlock::Start() {
 }
 
 bool HighlightBlock::RaycastForwardWithoutSelf(float maxDist, RaycastHit& hit, bool place) const {
-    MoxFirstPersonController* body = playerController ? playerController->firstPersonController : nullptr;
-    TargetRequest r;
-    r.camera = mainCamera;
-    r.physics = PhysicsWorld::Of(&engine());
-    r.mask = raycastMask;
-    r.maxDistance = maxDist;
-    r.self = body ? body->gameObject() : nullptr;
-    r.selfGrounded = body && body->controller && body->controller->isGrounded();
-    r.place = place;
-    return ew::RaycastForwardWithoutSelf(r, hit);
+    return ew::RaycastForwardWithoutSelf(
+        PlayerTargetRequest(playerController, mainCamera, PhysicsWorld::Of(&engine()), raycastMask, maxDist, place), hit);
 }
 
 void HighlightBlock::Update() {

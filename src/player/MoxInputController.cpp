@@ -25,16 +25,8 @@ using rewards::ADManager;
 using rewards::ADName;
 
 bool MoxInputController::RaycastForwardWithoutSelf(float maxDist, RaycastHit& hit, bool place) const {
-    MoxFirstPersonController* body = playerController ? playerController->firstPersonController : nullptr;
-    TargetRequest r;
-    r.camera = mainCam;
-    r.physics = PhysicsWorld::Of(&engine());
-    r.mask = raycastMask;
-    r.maxDistance = maxDist;
-    r.self = body ? body->gameObject() : nullptr;
-    r.selfGrounded = body && body->controller && body->controller->isGrounded();
-    r.place = place;
-    return ew::RaycastForwardWithoutSelf(r, hit);
+    return ew::RaycastForwardWithoutSelf(
+        PlayerTargetRequest(playerController, mainCam, PhysicsWorld::Of(&engine()), raycastMask, maxDist, place), hit);
 }
 
 void MoxInputController::OnUpdate(float deltaTime) {
