@@ -1,0 +1,18 @@
+// Fuzzes the save-file decoder end to end: NRBF records, the class registry of every block kind,
+// the dictionaries and the references between blocks. Any bytes give a Save or an exception.
+#include <cstddef>
+#include <cstdint>
+#include <exception>
+#include <span>
+
+#include "persistence/saves/SaveFiles.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    try {
+        auto save = Serialization::DecodeSave(std::span<const std::uint8_t>(data, size));
+        (void)save;
+    } catch (const std::exception&) {
+        // a clear error is the expected answer to a bad file
+    }
+    return 0;
+}
