@@ -10,7 +10,7 @@
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     try {
         auto save = Serialization::DecodeSave(std::span<const std::uint8_t>(data, size));
-        (void)save;
+        if (save) Serialization::ReleaseSave(*save);
     } catch (const std::exception&) {
         // a clear error is the expected answer to a bad file
     }

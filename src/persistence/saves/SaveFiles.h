@@ -63,6 +63,11 @@ std::optional<std::vector<std::shared_ptr<ew::Creature>>> LoadCreatures(std::str
 std::vector<std::uint8_t> EncodeSave(const ew::Save& save);
 // Decodes a Save; throws ew::nrbf::FormatError or MappingError.
 std::shared_ptr<ew::Save> DecodeSave(std::span<const std::uint8_t> bytes);
+
+// Drops what a decoded Save still holds, first cutting the links between its blocks (fences that
+// point at each other, a fire and the block it wraps), which reference counting alone would never
+// free. Blocks already moved into a chunk are not touched.
+void ReleaseSave(ew::Save& save);
 // Reads and decodes a file. On any failure the file is logged and moved aside, and the result is
 // null; a missing file is null without a log line.
 std::shared_ptr<ew::Save> ReadSaveFile(const std::filesystem::path& path);

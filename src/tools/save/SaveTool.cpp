@@ -68,7 +68,7 @@ int Dump(const std::string& file, std::ostream& out, std::ostream& err) {
     }
     out << nrbf::RenderJson(graph) << "\n";
     try {
-        Serialization::DecodeSave(Bytes(bytes));
+        if (auto save = Serialization::DecodeSave(Bytes(bytes))) Serialization::ReleaseSave(*save);
     } catch (const std::exception& e) {
         err << "emberwild-save: " << file << " is not a save the game can load: " << e.what() << "\n";
         return 1;
@@ -84,6 +84,10 @@ std::string CheckFile(const fs::path& path) {
     } catch (const std::exception& e) {
         return e.what();
     }
+    struct Release {
+        Save& s;
+        ~Release() { Serialization::ReleaseSave(s); }
+    } release{*save};
     const std::string name = path.filename().string();
     WorldPos origin;
     if (name == Serialization::creatureFileName) {

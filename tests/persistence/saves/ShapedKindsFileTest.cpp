@@ -97,3 +97,33 @@ TEST(ShapedKindFiles, TurnsAndFenceLinksSurviveWithinAndAcrossChunkFiles) {
 
 }  // namespace
 }  // namespace ew
+
+// Two posts that point at each other keep each other alive through reference counting; a decoded
+// Save that is dropped without going into a chunk (the save tool, a bad chunk) must still free
+// them. The sanitizer build's leak check is what catches a miss here.
+TEST(ShapedKindFiles, ADroppedSaveFreesFencesThatPointAtEachOther) {
+    ew::Save save;
+    auto a = ew::NewBlock<ew::BlockFence>();
+    auto b = ew::NewBlock<ew::BlockFence>();
+    auto hidden = ew::NewBlock<ew::BlockFence>();  // reachable only through b
+    a->targetFence = b;
+    b->targetFence = hidden;
+    hidden->targetFence = b;
+    save.blocks.push_back({ew::WorldPos(1, 2, 3), a});
+    std::vector<std::uint8_t> bytes = Serialization::EncodeSave(save);
+    std::weak_ptr<ew::Block> decodedPost;
+    {
+        auto decoded = Serialization::DecodeSave(bytes);
+        ASSERT_EQ(decoded->blocks.size(), 1u);
+        auto* post = dynamic_cast<ew::BlockFence*>(decoded->blocks[0].second.get());
+        ASSERT_NE(post, nullptr);
+        ASSERT_NE(post->targetFence, nullptr);
+        EXPECT_EQ(post->targetFence->targetFence->targetFence, post->targetFence) << "the cycle came back";
+        decodedPost = decoded->blocks[0].second;
+        Serialization::ReleaseSave(*decoded);
+    }
+    EXPECT_TRUE(decodedPost.expired());
+    a->targetFence.reset();
+    b->targetFence.reset();
+    hidden->targetFence.reset();
+}

@@ -1,6 +1,10 @@
 // Chunk and creature files: paths, atomic writes, reads that set bad files aside.
 #include "persistence/saves/SaveFiles.h"
 
+#include "blocks/FireBlocks.h"
+
+#include "blocks/FenceBlocks.h"
+
 #include <chrono>
 #include <ctime>
 #include <stdexcept>
@@ -67,6 +71,29 @@ std::shared_ptr<ew::Save> DecodeSave(std::span<const std::uint8_t> bytes) {
     return ew::SaveClassMap().Deserialize<ew::Save>(bytes);
 }
 
+void ReleaseSave(ew::Save& save) {
+    // walk every block reachable through links, cutting each link once it has been followed
+    std::vector<ew::BlockRef> pending;
+    for (auto& [pos, block] : save.blocks) {
+        if (block) pending.push_back(block);
+    }
+    while (!pending.empty()) {
+        ew::BlockRef block = std::move(pending.back());
+        pending.pop_back();
+        if (auto* fence = dynamic_cast<ew::BlockFence*>(block.get())) {
+            for (auto* link : {&fence->targetFence, &fence->previousFence, &fence->targetFence2}) {
+                if (*link) pending.push_back(std::move(*link));
+                link->reset();
+            }
+        } else if (auto* fire = dynamic_cast<ew::BlockFire*>(block.get())) {
+            if (fire->overrideBlock) pending.push_back(std::move(fire->overrideBlock));
+            fire->overrideBlock.reset();
+        }
+    }
+    save.blocks.clear();
+    save.creatures.clear();
+}
+
 fs::path MoveAside(const fs::path& path) {
     const std::string base = path.string() + ".corrupt-" + UtcStamp();
     fs::path target = base;
@@ -120,6 +147,7 @@ bool Load(Chunk& chunk) {
         chunk.Cell(p.x, p.y, p.z) = std::move(block);
         chunk.RaiseHeight(p.x, p.y, p.z);
     }
+    ReleaseSave(*save);  // what was left out
     return true;
 }
 
