@@ -1,6 +1,8 @@
 // The block factory of the catalogue.
 #include "blocks/BlockObj.h"
 
+#include "persistence/Serialization.h"
+
 #include <string>
 
 #include "blocks/CubeBlocks.h"
@@ -113,5 +115,7 @@ BlockRef BlockObj::CreateBlock(BlockType type) {
         default: return NewBlock<BlockAir>();
     }
 }
+
+bool BlockObj::CheckIfUnlocked() const { return Serialization::GetBlockUnlocked(*this, false); }
 
 }  // namespace ew

@@ -165,6 +165,8 @@ public:
     // A new block of the entry's kind (see CreateBlock).
     BlockRef GetEquippedBlock() const;
     std::int32_t GetVideosUntilUnlock() const { return videosToUnlock; }
+    // The kind's unlock flag in the preference store (absent: locked).
+    bool CheckIfUnlocked() const;
 
     // The block factory: a new object of the class the catalogue gives for `type`. Values that
     // stand for empty space (Air, Teleport, None) and values outside the enumeration give air.

@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "app/art/Sounds.h"
+#include "app/scene/BlockPicker.h"
 #include "app/scene/Catalogue.h"
 #include "app/scene/DayNightRig.h"
 #include "app/scene/ShellScreens.h"
@@ -97,7 +98,7 @@ void BuildAudio(Scene& s, const ViewRig& view, bool withMusic) {
 
 // The game's interface: cross-hair, fly time, the graphics and pause buttons, and the settings
 // and pause screens they open.
-void BuildHud(Scene& s, GameScene& out, const GameSceneSettings& settings) {
+GameObject* BuildHud(Scene& s, GameScene& out, const GameSceneSettings& settings) {
     ui::Canvas* hud = ui::CreateCanvas(s, "Game Canvas");
     GameObject* root = hud->gameObject();
     GameObject* cross = Box(s, "Crosshair", root, {0.5f, 0.5f}, {6, 6});
@@ -129,6 +130,7 @@ void BuildHud(Scene& s, GameScene& out, const GameSceneSettings& settings) {
     // the screens draw over the buttons
     if (pausePanel) pausePanel->transform().SetAsLastSibling();
     if (settingsPanel) settingsPanel->transform().SetAsLastSibling();
+    return root;
 }
 
 }  // namespace
@@ -166,8 +168,8 @@ GameScene BuildGameScene(Engine& engine, const GameSceneSettings& settings, Phys
 
     BuildAudio(s, out.view, settings.withMusic);
 
-    // the catalogue entries of every kind that has its block class
-    BuildCatalogue(s);
+    // the catalogue entries of every kind, and the desktop's way to choose one until the menu exists
+    std::vector<BlockObj*> catalogue = BuildCatalogue(s);
 
     // the game manager owns the order of the frame
     out.manager = s.CreateObject("GameManager")->AddComponent<GameManager>();
@@ -185,7 +187,14 @@ GameScene BuildGameScene(Engine& engine, const GameSceneSettings& settings, Phys
     };
     if (out.world.streaming) out.world.streaming->runOwnUpdate = false;
 
-    BuildHud(s, out, settings);
+    GameObject* hud = BuildHud(s, out, settings);
+    auto* picker = s.CreateObject("Block Picker")->AddComponent<BlockPicker>();
+    picker->entries = catalogue;
+    picker->player = out.player.player;
+    GameObject* held = Box(s, "HeldBlockName", hud, {0.5f, 0}, {500, 40}, {0, 24});
+    picker->label = Label(held, "", 26, ui::TextAnchor::MiddleCenter);
+    picker->label->raycastTarget = false;
+    held->transform().SetSiblingIndex(1);  // under the screens that open over the game
     // the dialog is built last so it draws over everything
     ui::Canvas* dialogCanvas = ui::CreateCanvas(s, "MessageBox Canvas");
     dialogCanvas->sortingOrder = 100;

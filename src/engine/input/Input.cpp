@@ -36,6 +36,7 @@ struct InputState {
     bool mouseUp[3] = {false, false, false};
     float mousePosX = 0, mousePosY = 0;
     float mouseDx = 0, mouseDy = 0;
+    float scrollY = 0;  // wheel steps this frame, away from the player positive
 
     std::map<std::string, bool, std::less<>> virtualHeld;
     FrameSet virtualPulse;
@@ -145,6 +146,7 @@ void Apply(InputState& s, const Change& c) {
                         s.mouseUp[e.button] = true;
                     }
                     break;
+                case WindowEventType::MouseWheel: s.scrollY += e.dy; break;
                 case WindowEventType::MouseMove:
                     s.mouseDx += e.dx;
                     s.mouseDy += e.dy;
@@ -190,6 +192,7 @@ void Input::BeginFrame() {
     s.buttons.Clear();
     for (int b = 0; b < 3; ++b) s.mouseDown[b] = s.mouseUp[b] = false;
     s.mouseDx = s.mouseDy = 0;
+    s.scrollY = 0;
     std::vector<Change> queue;
     queue.swap(s.queue);
     for (const Change& c : queue) Apply(s, c);
@@ -273,6 +276,7 @@ bool Input::GetMouseButtonDown(int b) { return b >= 0 && b < 3 && S().mouseDown[
 bool Input::GetMouseButtonUp(int b) { return b >= 0 && b < 3 && S().mouseUp[b]; }
 float Input::mouseX() { return S().mousePosX; }
 float Input::mouseY() { return S().mousePosY; }
+float Input::mouseScrollDelta() { return S().scrollY; }
 
 void Input::PressButton(const std::string& name) { S().queue.push_back({Change::Kind::Press, {}, name}); }
 void Input::ReleaseButton(const std::string& name) { S().queue.push_back({Change::Kind::Release, {}, name}); }

@@ -37,6 +37,8 @@ public:
     static bool GetMouseButtonUp(int button);
     static float mouseX();
     static float mouseY();
+    // Mouse wheel steps in this frame (positive: away from the player).
+    static float mouseScrollDelta();
 
     // Virtual buttons and axes, for touch controls, controllers and scripts.
     static void PressButton(const std::string& name);
