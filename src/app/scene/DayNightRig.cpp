@@ -41,16 +41,38 @@ std::shared_ptr<Mesh> Disc(float radius, const Vector4& core, const Vector4& rim
     return mesh;
 }
 
-// Sun and moon sit just inside the camera's far clip (so they are drawn) at a fixed angular size.
-GameObject* Body(Scene& scene, GameObject* parent, const char* name, const Vector3& direction, float distance,
+// Keeps a sky body just inside the camera's far clip, so it is drawn whatever the quality level,
+// at the same size on screen. The sky object turns it (day and night) but only follows the camera
+// while the cycle runs, not in its pauses; the body itself stays centred on the camera.
+class SkyBodyDistance : public Component {
+public:
+    Camera* camera = nullptr;
+    Vector3 direction{0, 1, 0};
+    float angularRadius = 0.05f;
+    void LateUpdate() override { Place(); }
+    void Place() {
+        float distance = camera ? camera->farClipPlane * 0.85f : 50.0f;
+        Transform* sky = transform().parent();
+        Quaternion turn = sky ? sky->rotation() : math::Identity();
+        Vector3 centre = camera ? camera->transform().position() : (sky ? sky->position() : Vector3(0));
+        transform().SetPosition(centre + turn * (direction * distance));
+        transform().localScale = Vector3(distance * angularRadius);
+    }
+};
+
+GameObject* Body(Scene& scene, GameObject* parent, const char* name, const Vector3& direction, Camera* camera,
                  float angularRadius, const Vector4& core, const Vector4& rim) {
     GameObject* go = scene.CreateObject(name, parent);
-    float radius = distance * angularRadius;
-    go->transform().localPosition = direction * distance;
     go->transform().localRotation = math::LookRotation(direction);  // its +z points away from the centre
-    go->AddComponent<MeshFilter>()->mesh = Disc(radius, core, rim);
+    auto* keep = go->AddComponent<SkyBodyDistance>();
+    keep->camera = camera;
+    keep->direction = direction;
+    keep->angularRadius = angularRadius;
+    keep->Place();
+    go->AddComponent<MeshFilter>()->mesh = Disc(1.0f, core, rim);
     auto* renderer = go->AddComponent<MeshRenderer>();
     renderer->material = "Unlit";
+    renderer->mainTexture = "White";  // the vertex colours are the picture (registered with the shaped templates)
     return go;
 }
 
@@ -60,9 +82,9 @@ DayNightCycle* BuildDayNight(Scene& scene, const ViewRig& rig) {
     GameObject* sky = scene.CreateObject("Sun and Moon");
     // at the start of the day the sun stands high in the south-east; the moon opposite
     Vector3 sunDir = glm::normalize(Vector3(0.3f, 0.75f, 0.6f));
-    float distance = rig.camera ? rig.camera->farClipPlane * 0.85f : 50.0f;
-    Body(scene, sky, "Sun", sunDir, distance, 0.07f, Vector4(1.0f, 0.97f, 0.80f, 1), Vector4(1.0f, 0.85f, 0.45f, 1));
-    Body(scene, sky, "Moon", -sunDir, distance, 0.05f, Vector4(0.90f, 0.92f, 1.0f, 1), Vector4(0.70f, 0.75f, 0.95f, 1));
+    Body(scene, sky, "Sun", sunDir, rig.camera, 0.07f, Vector4(1.0f, 0.97f, 0.80f, 1), Vector4(1.0f, 0.85f, 0.45f, 1));
+    Body(scene, sky, "Moon", -sunDir, rig.camera, 0.05f, Vector4(0.90f, 0.92f, 1.0f, 1),
+         Vector4(0.70f, 0.75f, 0.95f, 1));
 
     auto* cycle = scene.CreateObject("Day Night Cycle")->AddComponent<DayNightCycle>();
     cycle->mainCam = rig.camera;

@@ -100,6 +100,7 @@ GameObject* MakeCloud(Scene& scene, int variant, bool rain) {
     go->AddComponent<MeshFilter>()->mesh = mesh;
     auto* renderer = go->AddComponent<MeshRenderer>();
     renderer->material = "Transparent";
+    renderer->mainTexture = "White";  // the vertex colours are the picture, not an atlas cell
     if (rain) {
         GameObject* rainObject = scene.CreateObject("Rain", go);
         auto* ps = rainObject->AddComponent<ParticleSystem>();
