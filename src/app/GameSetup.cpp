@@ -3,6 +3,7 @@
 #include "app/GameRun.h"
 #include "app/Options.h"
 #include "app/scene/StartScreens.h"
+#include "persistence/Serialization.h"
 #include "engine/host/HostBridge.h"
 #include "engine/input/BindingsFile.h"
 #include "engine/input/Input.h"
@@ -23,6 +24,12 @@ GameSetup::GameSetup(const Options& options, bool windowed) : options_(options),
     settings.withMusic = windowed;
     settings.touch = options.touch;
     settings.startSceneName = kStartSceneName;
+    if (options.qualityGiven) {
+        // the command line's level becomes the player's setting, as if chosen on the settings screen
+        const int level = options.quality == "low" ? 0 : options.quality == "medium" ? 1 : 2;
+        Serialization::SaveSettings(Serialization::GetSoundOn(), level, Serialization::GetSensitivity());
+        Serialization::SetFloat(Serialization::keys::ChunkDistanceDivider, options.chunkDistanceDivider);
+    }
     RegisterStartupScenes(engine_);
     RegisterGameScene(engine_, settings, physics_, [this](GameScene& built) {
         game_ = built;

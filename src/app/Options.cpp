@@ -47,7 +47,7 @@ std::string UsageText() {
            "  --world NAME        world to play (letters, digits, '-' and '_'; default world2)\n"
            "  --centre X,Y,Z      where chunk streaming starts (default 0,20,0)\n"
            "  --centre-velocity VX,VZ  move the streaming centre over the ground (units/s)\n"
-           "  --quality Q         low, medium or high: how far chunks are streamed (default high)\n"
+           "  --quality Q         low, medium or high: view and streaming distance, kept as the setting\n"
            "  --dump FILE         write the game state as JSON at the end\n"
            "  --stats FILE        write frame times and counters as JSON at the end\n"
            "  --screenshot FILE   write a PNG of the last drawn frame (windowed runs)\n"
@@ -164,6 +164,7 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
              auto it = dividers.find(v);
              if (it == dividers.end()) return "--quality needs low, medium or high, got '" + v + "'";
              o.quality = v;
+             o.qualityGiven = true;
              o.chunkDistanceDivider = it->second;
              return "";
          }},

@@ -22,6 +22,7 @@ struct Options {
     float centre[3] = {0, 20, 0};
     float centreVelocity[2] = {0, 0};
     std::string quality = "high";  // low, medium, high
+    bool qualityGiven = false;     // --quality was on the command line: it becomes the stored level
     float chunkDistanceDivider = 1;  // 3, 2, 1 by quality
     // windowed runs
     std::string screenshotFile;  // PNG of the last drawn frame
