@@ -7,6 +7,7 @@
 #include "app/art/Sounds.h"
 #include "app/scene/BlockPicker.h"
 #include "app/scene/Catalogue.h"
+#include "app/scene/ConsolePanel.h"
 #include "app/scene/DayNightRig.h"
 #include "app/scene/ShellScreens.h"
 #include "app/scene/TouchControls.h"
@@ -127,6 +128,7 @@ GameObject* BuildHud(Scene& s, GameScene& out, const GameSceneSettings& settings
     settingsButton->onClick.AddListener([settingsPanel] {
         if (settingsPanel) settingsPanel->SetActive(true);
     });
+    BuildConsolePanel(s, root);
     // the screens draw over the buttons
     if (pausePanel) pausePanel->transform().SetAsLastSibling();
     if (settingsPanel) settingsPanel->transform().SetAsLastSibling();
