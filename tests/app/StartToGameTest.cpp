@@ -13,6 +13,7 @@
 #include "engine/prefs/PreferenceStore.h"
 #include "engine/scene/Engine.h"
 #include "shell/game/GameManager.h"
+#include "shell/settings/PausePanel.h"
 #include "shell/startup/StartupScenes.h"
 
 namespace ew::app {
@@ -42,6 +43,19 @@ TEST(StartToGame, PlayOnTheStartScreenBringsUpTheGame) {
         ASSERT_NE(engine.scene().FindObjectOfType<GameManager>(), nullptr);
         for (int i = 0; i < 120; ++i) engine.Frame(0.016f);  // the game runs: streaming, the player, the sky
         EXPECT_NE(engine.scene().Find("Player"), nullptr);
+
+        // back to the start screen (the pause panel's main menu) and into a second game
+        auto* pause = engine.scene().FindObjectOfType<shell::PausePanel>(true);
+        ASSERT_NE(pause, nullptr);
+        pause->MainMenu();
+        for (int i = 0; i < 10 && engine.scenes().activeSceneName() != kStartSceneName; ++i) engine.Frame(0.016f);
+        ASSERT_EQ(engine.scenes().activeSceneName(), kStartSceneName);
+        EXPECT_EQ(engine.scene().FindObjectOfType<GameManager>(), nullptr);
+        engine.scene().Find("Play Button Logic")->GetComponent<PlayButton>()->Click();
+        for (int i = 0; i < 10 && engine.scenes().activeSceneName() != kGameScene; ++i) engine.Frame(0.016f);
+        ASSERT_EQ(engine.scenes().activeSceneName(), kGameScene);
+        for (int i = 0; i < 120; ++i) engine.Frame(0.016f);
+        EXPECT_NE(engine.scene().FindObjectOfType<GameManager>(), nullptr);
         engine.SendApplicationQuit();
     }
     DataFolder::SetOverride({});
