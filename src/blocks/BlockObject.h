@@ -14,7 +14,7 @@ namespace MoxVoxel {
 class Chunk;
 }
 
-struct BlockObjectSpec {
+struct BlockObjectRequest {
     const char* templatePath = nullptr;  // resource path of the look
     const char* name = nullptr;          // the holder's name ("DOOR", "FIRE", ...)
     Vector3 localPosition{0, 0, 0};      // the holder's position in the chunk's object
@@ -24,7 +24,7 @@ struct BlockObjectSpec {
 
 // Makes the holder and its copy; returns the holder (null without a chunk object). A template
 // that is not registered leaves the holder empty, with one warning per path.
-GameObject* CreateBlockObject(MoxVoxel::Chunk* chunk, const BlockObjectSpec& spec, GameObject** copy = nullptr);
+GameObject* CreateBlockObject(MoxVoxel::Chunk* chunk, const BlockObjectRequest& request, GameObject** copy = nullptr);
 
 // Destroys the holder (with its copy) if it still exists, and forgets it.
 void DestroyBlockObject(Handle<GameObject>& holder);

@@ -26,12 +26,12 @@ void AddTorchLight(GameObject* on) {
 
 MeshData& BlockTorch::FaceDataUp(MoxVoxel::Chunk* chunk, int x, int y, int z, MeshData& meshData) {
     if (!torchLight) {
-        BlockObjectSpec spec;
-        spec.templatePath = kTemplate;
-        spec.name = "TORCH LIGHT";
-        spec.localPosition = Cell(x, y, z) + Vector3(0, halfVoxSizeY, 0);  // the top of the stick
-        spec.ownerClass = ClassName();
-        if (GameObject* h = CreateBlockObject(chunk, spec)) {
+        BlockObjectRequest request;
+        request.templatePath = kTemplate;
+        request.name = "TORCH LIGHT";
+        request.localPosition = Cell(x, y, z) + Vector3(0, halfVoxSizeY, 0);  // the top of the stick
+        request.ownerClass = ClassName();
+        if (GameObject* h = CreateBlockObject(chunk, request)) {
             AddTorchLight(h);
             torchLight = h->handle();
         }
@@ -50,14 +50,14 @@ BlockTorchWall::BlockTorchWall(int turnDegrees) : yRot(turnDegrees) { halfVoxSiz
 MeshData& BlockTorchWall::BlockData(MoxVoxel::Chunk* chunk, int x, int y, int z, MeshData& meshData) {
     MeshData& m = AllUnhiddenFaces(*this, chunk, x, y, z, meshData);
     if (!wallTorchObject) {
-        BlockObjectSpec spec;
-        spec.templatePath = kTemplate;
-        spec.name = "WALL TORCH";
-        spec.localPosition = Cell(x, y, z);
-        spec.copyEuler = Vector3(0, static_cast<float>(yRot), 0);
-        spec.ownerClass = ClassName();
+        BlockObjectRequest request;
+        request.templatePath = kTemplate;
+        request.name = "WALL TORCH";
+        request.localPosition = Cell(x, y, z);
+        request.copyEuler = Vector3(0, static_cast<float>(yRot), 0);
+        request.ownerClass = ClassName();
         GameObject* copy = nullptr;
-        if (GameObject* h = CreateBlockObject(chunk, spec, &copy)) {
+        if (GameObject* h = CreateBlockObject(chunk, request, &copy)) {
             AddTorchLight(copy);
             wallTorchObject = h->handle();
         }
@@ -72,12 +72,12 @@ void BlockTorchWall::OnDestroy() { DestroyBlockObject(wallTorchObject); }
 MeshData& BlockPoop::BlockData(MoxVoxel::Chunk* chunk, int x, int y, int z, MeshData& meshData) {
     MeshData& m = AllUnhiddenFaces(*this, chunk, x, y, z, meshData);
     if (!poopObject) {
-        BlockObjectSpec spec;
-        spec.templatePath = kTemplate;
-        spec.name = "POOP";
-        spec.localPosition = Cell(x, y, z);
-        spec.ownerClass = ClassName();
-        if (GameObject* h = CreateBlockObject(chunk, spec)) poopObject = h->handle();
+        BlockObjectRequest request;
+        request.templatePath = kTemplate;
+        request.name = "POOP";
+        request.localPosition = Cell(x, y, z);
+        request.ownerClass = ClassName();
+        if (GameObject* h = CreateBlockObject(chunk, request)) poopObject = h->handle();
     }
     return m;
 }
@@ -92,13 +92,13 @@ BlockRainbow::BlockRainbow(int yRotDegrees) : yRot(yRotDegrees) { halfVoxSizeX =
 
 MeshData& BlockRainbow::FaceDataUp(MoxVoxel::Chunk* chunk, int x, int y, int z, MeshData& meshData) {
     if (!rainbowObject) {
-        BlockObjectSpec spec;
-        spec.templatePath = kTemplate;
-        spec.name = "RAINBOW";
-        spec.localPosition = Cell(x, y, z);
-        spec.copyEuler = Vector3(0, static_cast<float>(yRot), 0);
-        spec.ownerClass = ClassName();
-        if (GameObject* h = CreateBlockObject(chunk, spec)) rainbowObject = h->handle();
+        BlockObjectRequest request;
+        request.templatePath = kTemplate;
+        request.name = "RAINBOW";
+        request.localPosition = Cell(x, y, z);
+        request.copyEuler = Vector3(0, static_cast<float>(yRot), 0);
+        request.ownerClass = ClassName();
+        if (GameObject* h = CreateBlockObject(chunk, request)) rainbowObject = h->handle();
     }
     return Block::FaceDataUp(chunk, x, y, z, meshData);
 }

@@ -133,13 +133,13 @@ BlockLadder::BlockLadder(int turnDegrees) : yRot(turnDegrees) { halfVoxSizeX = 0
 MeshData& BlockLadder::BlockData(Chunk* c, int x, int y, int z, MeshData& meshData) {
     MeshData& m = AllUnhiddenFaces(*this, c, x, y, z, meshData);
     if (!ladderObject) {
-        BlockObjectSpec spec;
-        spec.templatePath = kTemplate;
-        spec.name = "LADDER";
-        spec.localPosition = Vector3(static_cast<float>(x), static_cast<float>(y), static_cast<float>(z));
-        spec.copyEuler = Vector3(0, static_cast<float>(yRot), 0);
-        spec.ownerClass = ClassName();
-        if (GameObject* h = CreateBlockObject(c, spec)) ladderObject = h->handle();
+        BlockObjectRequest request;
+        request.templatePath = kTemplate;
+        request.name = "LADDER";
+        request.localPosition = Vector3(static_cast<float>(x), static_cast<float>(y), static_cast<float>(z));
+        request.copyEuler = Vector3(0, static_cast<float>(yRot), 0);
+        request.ownerClass = ClassName();
+        if (GameObject* h = CreateBlockObject(c, request)) ladderObject = h->handle();
     }
     return m;
 }

@@ -88,13 +88,13 @@ void BlockFire::MakeFire(Chunk* c, int x, int y, int z) {
     if (fireObject) return;
     if (!c || !c->gameObject()) return;
     chunk = c->handle<Chunk>();
-    BlockObjectSpec spec;
-    spec.templatePath = kTemplate;
-    spec.name = "FIRE";
-    spec.localPosition = Vector3(static_cast<float>(x), static_cast<float>(y), static_cast<float>(z));
-    spec.copyEuler = Vector3(0, static_cast<float>(yRot), 0);
-    spec.ownerClass = ClassName();
-    if (GameObject* h = CreateBlockObject(c, spec)) {
+    BlockObjectRequest request;
+    request.templatePath = kTemplate;
+    request.name = "FIRE";
+    request.localPosition = Vector3(static_cast<float>(x), static_cast<float>(y), static_cast<float>(z));
+    request.copyEuler = Vector3(0, static_cast<float>(yRot), 0);
+    request.ownerClass = ClassName();
+    if (GameObject* h = CreateBlockObject(c, request)) {
         fireObject = h->handle();
         worldPos = Terrain::GetBlockPos(h->transform().position());
         meshed_ = true;

@@ -15,27 +15,7 @@ StepBlock::StepBlock(int turnDegrees) : yRot(turnDegrees) {
 void StepBlock::SetQuat() { qAngle = math::Euler(0.0f, static_cast<float>(yRot), 0.0f); }
 
 void StepBlock::TurnedQuad(Direction dir, const Vector3& c, const Vector3& lo, const Vector3& hi, MeshData& m) {
-    Vector3 k[4];
-    switch (dir) {
-        case Direction::up:
-            k[0] = {lo.x, hi.y, hi.z}, k[1] = {hi.x, hi.y, hi.z}, k[2] = {hi.x, hi.y, lo.z}, k[3] = {lo.x, hi.y, lo.z};
-            break;
-        case Direction::down:
-            k[0] = {lo.x, lo.y, lo.z}, k[1] = {hi.x, lo.y, lo.z}, k[2] = {hi.x, lo.y, hi.z}, k[3] = {lo.x, lo.y, hi.z};
-            break;
-        case Direction::north:
-            k[0] = {hi.x, lo.y, hi.z}, k[1] = {hi.x, hi.y, hi.z}, k[2] = {lo.x, hi.y, hi.z}, k[3] = {lo.x, lo.y, hi.z};
-            break;
-        case Direction::east:
-            k[0] = {hi.x, lo.y, lo.z}, k[1] = {hi.x, hi.y, lo.z}, k[2] = {hi.x, hi.y, hi.z}, k[3] = {hi.x, lo.y, hi.z};
-            break;
-        case Direction::south:
-            k[0] = {lo.x, lo.y, lo.z}, k[1] = {lo.x, hi.y, lo.z}, k[2] = {hi.x, hi.y, lo.z}, k[3] = {hi.x, lo.y, lo.z};
-            break;
-        case Direction::west:
-            k[0] = {lo.x, lo.y, hi.z}, k[1] = {lo.x, hi.y, hi.z}, k[2] = {lo.x, hi.y, lo.z}, k[3] = {lo.x, lo.y, lo.z};
-            break;
-    }
+    auto k = FaceCorners(dir, lo, hi);
     // the offsets are turned, not the cell position: the turn is about the cell's own centre
     for (Vector3& v : k) v = c + qAngle * v;
     m.AddQuad(k[0], k[1], k[2], k[3]);

@@ -33,67 +33,25 @@ void Block::AddFaceUVs(Direction direction, MeshData& meshData) {
     meshData.uv.insert(meshData.uv.end(), uvs.begin(), uvs.end());
 }
 
-namespace {
-
-inline void Quad(MeshData& m, const Vector3& a, const Vector3& b, const Vector3& c, const Vector3& d) {
-    m.AddQuad(a, b, c, d);
-}
-
-}  // namespace
-
-MeshData& Block::FaceDataUp(Chunk*, int x, int y, int z, MeshData& meshData) {
-    float fx = static_cast<float>(x), fy = static_cast<float>(y), fz = static_cast<float>(z);
-    float hx = halfVoxSizeX, hy = halfVoxSizeY;
-    Quad(meshData, {fx - hx, fy + hy, fz + hx}, {fx + hx, fy + hy, fz + hx}, {fx + hx, fy + hy, fz - hx},
-         {fx - hx, fy + hy, fz - hx});
-    AddFaceUVs(Direction::up, meshData);
+MeshData& Block::CubeFace(Direction direction, int x, int y, int z, MeshData& meshData) {
+    const Vector3 centre(static_cast<float>(x), static_cast<float>(y), static_cast<float>(z));
+    const Vector3 half(halfVoxSizeX, halfVoxSizeY, halfVoxSizeX);
+    const auto k = FaceCorners(direction, centre - half, centre + half);
+    meshData.AddQuad(k[0], k[1], k[2], k[3]);
+    AddFaceUVs(direction, meshData);
     return meshData;
 }
 
-MeshData& Block::FaceDataDown(Chunk*, int x, int y, int z, MeshData& meshData) {
-    float fx = static_cast<float>(x), fy = static_cast<float>(y), fz = static_cast<float>(z);
-    float hx = halfVoxSizeX, hy = halfVoxSizeY;
-    Quad(meshData, {fx - hx, fy - hy, fz - hx}, {fx + hx, fy - hy, fz - hx}, {fx + hx, fy - hy, fz + hx},
-         {fx - hx, fy - hy, fz + hx});
-    AddFaceUVs(Direction::down, meshData);
-    return meshData;
+MeshData& Block::FaceDataUp(Chunk*, int x, int y, int z, MeshData& m) { return CubeFace(Direction::up, x, y, z, m); }
+MeshData& Block::FaceDataDown(Chunk*, int x, int y, int z, MeshData& m) { return CubeFace(Direction::down, x, y, z, m); }
+MeshData& Block::FaceDataNorth(Chunk*, int x, int y, int z, MeshData& m) {
+    return CubeFace(Direction::north, x, y, z, m);
 }
-
-MeshData& Block::FaceDataNorth(Chunk*, int x, int y, int z, MeshData& meshData) {
-    float fx = static_cast<float>(x), fy = static_cast<float>(y), fz = static_cast<float>(z);
-    float hx = halfVoxSizeX, hy = halfVoxSizeY;
-    Quad(meshData, {fx + hx, fy - hy, fz + hx}, {fx + hx, fy + hy, fz + hx}, {fx - hx, fy + hy, fz + hx},
-         {fx - hx, fy - hy, fz + hx});
-    AddFaceUVs(Direction::north, meshData);
-    return meshData;
+MeshData& Block::FaceDataEast(Chunk*, int x, int y, int z, MeshData& m) { return CubeFace(Direction::east, x, y, z, m); }
+MeshData& Block::FaceDataSouth(Chunk*, int x, int y, int z, MeshData& m) {
+    return CubeFace(Direction::south, x, y, z, m);
 }
-
-MeshData& Block::FaceDataEast(Chunk*, int x, int y, int z, MeshData& meshData) {
-    float fx = static_cast<float>(x), fy = static_cast<float>(y), fz = static_cast<float>(z);
-    float hx = halfVoxSizeX, hy = halfVoxSizeY;
-    Quad(meshData, {fx + hx, fy - hy, fz - hx}, {fx + hx, fy + hy, fz - hx}, {fx + hx, fy + hy, fz + hx},
-         {fx + hx, fy - hy, fz + hx});
-    AddFaceUVs(Direction::east, meshData);
-    return meshData;
-}
-
-MeshData& Block::FaceDataSouth(Chunk*, int x, int y, int z, MeshData& meshData) {
-    float fx = static_cast<float>(x), fy = static_cast<float>(y), fz = static_cast<float>(z);
-    float hx = halfVoxSizeX, hy = halfVoxSizeY;
-    Quad(meshData, {fx - hx, fy - hy, fz - hx}, {fx - hx, fy + hy, fz - hx}, {fx + hx, fy + hy, fz - hx},
-         {fx + hx, fy - hy, fz - hx});
-    AddFaceUVs(Direction::south, meshData);
-    return meshData;
-}
-
-MeshData& Block::FaceDataWest(Chunk*, int x, int y, int z, MeshData& meshData) {
-    float fx = static_cast<float>(x), fy = static_cast<float>(y), fz = static_cast<float>(z);
-    float hx = halfVoxSizeX, hy = halfVoxSizeY;
-    Quad(meshData, {fx - hx, fy - hy, fz + hx}, {fx - hx, fy + hy, fz + hx}, {fx - hx, fy + hy, fz - hx},
-         {fx - hx, fy - hy, fz - hx});
-    AddFaceUVs(Direction::west, meshData);
-    return meshData;
-}
+MeshData& Block::FaceDataWest(Chunk*, int x, int y, int z, MeshData& m) { return CubeFace(Direction::west, x, y, z, m); }
 
 bool NeighbourIsSolid(Chunk* chunk, int x, int y, int z, Block::Direction side) {
     Block* b = chunk ? chunk->PeekBlock(x, y, z) : nullptr;

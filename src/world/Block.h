@@ -94,11 +94,28 @@ public:
 
 protected:
     void AddFaceUVs(Direction direction, MeshData& meshData);
+    // One side of this block's box at chunk cell (x, y, z), with its texture coordinates.
+    MeshData& CubeFace(Direction direction, int x, int y, int z, MeshData& meshData);
 };
 
 // Is the neighbour at chunk-local (x, y, z) present and solid on `side`? Neighbours outside the
 // chunk are read through the world; a position in no loaded chunk counts as air (not solid).
 bool NeighbourIsSolid(MoxVoxel::Chunk* chunk, int x, int y, int z, Block::Direction side);
+
+// The four corners of the side `side` of the box from `lo` to `hi`, first to fourth: clockwise seen
+// from outside, bottom corners first and fourth on the upright sides. Every cube-like face uses it.
+inline std::array<Vector3, 4> FaceCorners(Block::Direction side, const Vector3& lo, const Vector3& hi) {
+    using D = Block::Direction;
+    switch (side) {
+        case D::up: return {{{lo.x, hi.y, hi.z}, {hi.x, hi.y, hi.z}, {hi.x, hi.y, lo.z}, {lo.x, hi.y, lo.z}}};
+        case D::down: return {{{lo.x, lo.y, lo.z}, {hi.x, lo.y, lo.z}, {hi.x, lo.y, hi.z}, {lo.x, lo.y, hi.z}}};
+        case D::north: return {{{hi.x, lo.y, hi.z}, {hi.x, hi.y, hi.z}, {lo.x, hi.y, hi.z}, {lo.x, lo.y, hi.z}}};
+        case D::east: return {{{hi.x, lo.y, lo.z}, {hi.x, hi.y, lo.z}, {hi.x, hi.y, hi.z}, {hi.x, lo.y, hi.z}}};
+        case D::south: return {{{lo.x, lo.y, lo.z}, {lo.x, hi.y, lo.z}, {hi.x, hi.y, lo.z}, {hi.x, lo.y, lo.z}}};
+        case D::west: return {{{lo.x, lo.y, hi.z}, {lo.x, hi.y, hi.z}, {lo.x, hi.y, lo.z}, {lo.x, lo.y, lo.z}}};
+    }
+    return {};
+}
 
 // The face of an atlas strip that starts at (x0, row): up, down, north, east, south, west.
 Block::Tile StripTile(int x0, int row, Block::Direction direction);

@@ -37,17 +37,7 @@ Levels Measure(const AudioClip& clip) {
 }
 
 // Everything but the two loops.
-GameSounds Effects() {
-    GameSounds g;
-    for (int i = 0; i < kFootstepVariants; ++i) g.walks.push_back(MakeFootstep(i));
-    g.place = MakePlace();
-    g.remove = MakeRemove();
-    g.enterWater = MakeEnterWater();
-    g.leaveWater = MakeLeaveWater();
-    g.land = MakeLand();
-    g.hatch = MakeHatch();
-    return g;
-}
+GameSounds Effects() { return MakeEffectSounds(); }
 
 std::vector<AudioClipPtr> Present(const GameSounds& g) {
     std::vector<AudioClipPtr> out;

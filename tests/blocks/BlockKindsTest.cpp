@@ -7,6 +7,7 @@
 #include "engine/core/Log.h"
 #include "engine/scene/Engine.h"
 #include "world/Chunk.h"
+#include "world/TestKinds.h"
 
 namespace ew {
 namespace {
@@ -15,21 +16,8 @@ using D = Block::Direction;
 using MoxVoxel::Chunk;
 using BT = BlockObj::BlockType;
 
-struct ChunkFixture {
-    Engine engine;
-    Chunk* chunk;
-    ChunkFixture() {
-        GameObject* go = engine.scene().CreateObject("Chunk");
-        go->AddComponent<MeshFilter>();
-        go->AddComponent<MeshCollider>();
-        chunk = go->AddComponent<Chunk>();
-    }
-    MeshData Mesh(int x, int y, int z) {
-        MeshData m;
-        chunk->Cell(x, y, z)->BlockData(chunk, x, y, z, m);
-        return m;
-    }
-};
+// one chunk without a world, as in the world's own meshing tests
+using ChunkFixture = test::LoneChunk;
 
 TEST(BlockCatalogue, EveryNameRoundTrips) {
     for (int i = 0; i < BlockObj::kBlockTypeCount; ++i) {

@@ -10,22 +10,7 @@ namespace {
 using MoxVoxel::Chunk;
 using test::Stone;
 
-// A chunk with no world: everything outside its box reads as air.
-struct LoneChunk {
-    Engine engine;
-    Chunk* chunk;
-    LoneChunk() {
-        GameObject* go = engine.scene().CreateObject("Chunk");
-        go->AddComponent<MeshFilter>();
-        go->AddComponent<MeshCollider>();
-        chunk = go->AddComponent<Chunk>();
-    }
-    MeshData Mesh(int x, int y, int z) {
-        MeshData m;
-        chunk->Cell(x, y, z)->BlockData(chunk, x, y, z, m);
-        return m;
-    }
-};
+using test::LoneChunk;
 
 TEST(BlockMeshing, FaceCountsFollowTheNeighbours) {
     struct Case {

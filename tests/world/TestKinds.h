@@ -9,6 +9,23 @@
 
 namespace ew::test {
 
+// A chunk with no world: everything outside its box reads as air. Mesh() meshes one cell.
+struct LoneChunk {
+    Engine engine;
+    MoxVoxel::Chunk* chunk;
+    LoneChunk() {
+        GameObject* go = engine.scene().CreateObject("Chunk");
+        go->AddComponent<MeshFilter>();
+        go->AddComponent<MeshCollider>();
+        chunk = go->AddComponent<MoxVoxel::Chunk>();
+    }
+    MeshData Mesh(int x, int y, int z) {
+        MeshData m;
+        chunk->Cell(x, y, z)->BlockData(chunk, x, y, z, m);
+        return m;
+    }
+};
+
 class Stone : public Block {
 public:
     int destroyed = 0;

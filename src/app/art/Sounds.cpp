@@ -232,7 +232,7 @@ std::vector<AudioClipPtr> GameSounds::All() const {
     return all;
 }
 
-GameSounds MakeGameSounds() {
+GameSounds MakeEffectSounds() {
     GameSounds g;
     for (int i = 0; i < kFootstepVariants; ++i) g.walks.push_back(MakeFootstep(i));
     g.place = MakePlace();
@@ -241,8 +241,13 @@ GameSounds MakeGameSounds() {
     g.leaveWater = MakeLeaveWater();
     g.land = MakeLand();
     g.hatch = MakeHatch();
+    return g;
+}
+
+GameSounds MakeGameSounds(bool withMusic) {
+    GameSounds g = MakeEffectSounds();
     g.birdSong = MakeBirdSong();
-    g.music = MakeMusic();
+    if (withMusic) g.music = MakeMusic();
     return g;
 }
 

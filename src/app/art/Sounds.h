@@ -36,7 +36,10 @@ AudioClipPtr MakeMusic();
 
 constexpr int kFootstepVariants = 5;
 
-GameSounds MakeGameSounds();
+// Every clip except the two loops (bird song and music).
+GameSounds MakeEffectSounds();
+// Every clip; the music (the longest to make) only when asked.
+GameSounds MakeGameSounds(bool withMusic = true);
 
 // Writes every clip as <dir>/<clip name>.wav, for listening to and checking them outside the game.
 // Returns the number of files written.

@@ -49,23 +49,8 @@ using namespace uib;
 
 // The clips are made once a process; the music only where someone can hear it.
 const GameSounds& Sounds(bool withMusic) {
-    static GameSounds sounds;
-    static bool made = false, madeMusic = false;
-    if (!made) {
-        for (int i = 0; i < kFootstepVariants; ++i) sounds.walks.push_back(MakeFootstep(i));
-        sounds.place = MakePlace();
-        sounds.remove = MakeRemove();
-        sounds.enterWater = MakeEnterWater();
-        sounds.leaveWater = MakeLeaveWater();
-        sounds.land = MakeLand();
-        sounds.hatch = MakeHatch();
-        sounds.birdSong = MakeBirdSong();
-        made = true;
-    }
-    if (withMusic && !madeMusic) {
-        sounds.music = MakeMusic();
-        madeMusic = true;
-    }
+    static GameSounds sounds = MakeGameSounds(false);
+    if (withMusic && !sounds.music) sounds.music = MakeMusic();
     return sounds;
 }
 
