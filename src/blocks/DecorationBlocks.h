@@ -27,7 +27,17 @@ public:
     void OnDestroy() override;
 };
 
-class BlockTorchWall : public Block {
+// A cell that is drawn by its scene object: see-through, walked through, hiding nothing, with
+// the blank strip (42, 19) for the faces it draws.
+class ObjectCellBlock : public Block {
+public:
+    bool IsTransparent() override { return true; }
+    bool ShouldCollide() override { return false; }
+    bool IsSolid(Direction) override { return false; }
+    Tile TexturePosition(Direction direction) override { return StripTile(42, 19, direction); }
+};
+
+class BlockTorchWall : public ObjectCellBlock {
 public:
     EW_BLOCK_KIND(BlockTorchWall)
     static constexpr const char* kTemplate = "Objects/WallTorch";
@@ -37,15 +47,11 @@ public:
     BlockTorchWall();
     explicit BlockTorchWall(int turnDegrees);
 
-    bool IsTransparent() override { return true; }
-    bool ShouldCollide() override { return false; }
     MeshData& BlockData(MoxVoxel::Chunk* chunk, int x, int y, int z, MeshData& meshData) override;
-    bool IsSolid(Direction) override { return false; }
-    Tile TexturePosition(Direction direction) override { return StripTile(42, 19, direction); }
     void OnDestroy() override;
 };
 
-class BlockPoop : public Block {
+class BlockPoop : public ObjectCellBlock {
 public:
     EW_BLOCK_KIND(BlockPoop)
     static constexpr const char* kTemplate = "Objects/Poop";
@@ -53,15 +59,11 @@ public:
 
     BlockPoop() { halfVoxSizeX = 0.5f; }
 
-    bool IsTransparent() override { return true; }
-    bool ShouldCollide() override { return false; }
     MeshData& BlockData(MoxVoxel::Chunk* chunk, int x, int y, int z, MeshData& meshData) override;
-    bool IsSolid(Direction) override { return false; }
-    Tile TexturePosition(Direction direction) override { return StripTile(42, 19, direction); }
     void OnDestroy() override;
 };
 
-class BlockRainbow : public Block {
+class BlockRainbow : public ObjectCellBlock {
 public:
     EW_BLOCK_KIND(BlockRainbow)
     static constexpr const char* kTemplate = "Objects/Rainbow";
@@ -71,11 +73,7 @@ public:
     BlockRainbow();
     explicit BlockRainbow(int yRotDegrees);
 
-    bool IsTransparent() override { return true; }
-    bool ShouldCollide() override { return false; }
     MeshData& FaceDataUp(MoxVoxel::Chunk* chunk, int x, int y, int z, MeshData& meshData) override;
-    bool IsSolid(Direction) override { return false; }
-    Tile TexturePosition(Direction direction) override { return StripTile(42, 19, direction); }
     void OnDestroy() override;
 };
 
