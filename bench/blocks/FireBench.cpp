@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "../world/BenchUtil.h"
-#include "app/scene/ShapedTemplates.h"
+#include "blocks/ShapedTemplates.h"
 #include "blocks/CubeBlocks.h"
 #include "blocks/FireBlocks.h"
 #include "engine/core/Random.h"
@@ -25,7 +25,7 @@ using Clock = std::chrono::steady_clock;
 void Run(const char* label, bool staggered) {
     Engine engine;
     Random::InitState(1);
-    app::RegisterShapedTemplates(engine.scene());
+    RegisterShapedTemplates(engine.scene());
     World* world = engine.scene().CreateObject("World")->AddComponent<World>();
     for (int x = -10; x <= 10; x += 10)
         for (int z = -10; z <= 10; z += 10) world->CreateChunk(x, 0, z);

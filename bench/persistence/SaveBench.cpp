@@ -13,8 +13,8 @@
 #include "engine/core/Log.h"
 #include "engine/fs/DataFolder.h"
 #include "engine/scene/Engine.h"
-#include "persistence/saves/Save.h"
-#include "persistence/saves/SaveFiles.h"
+#include "persistence/Save.h"
+#include "persistence/SaveFiles.h"
 #include "world/Chunk.h"
 #include "world/World.h"
 

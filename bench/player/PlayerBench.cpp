@@ -18,7 +18,7 @@
 #include "engine/prefs/MemoryPreferenceStore.h"
 #include "engine/prefs/PreferenceStore.h"
 #include "engine/scene/Engine.h"
-#include "persistence/Serialization.h"
+#include "persistence/prefs/Serialization.h"
 #include "player/MoxFirstPersonController.h"
 #include "player/MoxInputController.h"
 #include "player/PlayerController.h"

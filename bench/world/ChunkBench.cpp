@@ -8,8 +8,8 @@
 #include "engine/scene/Engine.h"
 #include "world/Chunk.h"
 #include "world/World.h"
-#include "world/gen/ModelLoader.h"
-#include "world/gen/TerrainGen.h"
+#include "worldgen/ModelLoader.h"
+#include "worldgen/TerrainGen.h"
 
 using namespace ew;
 using Clock = std::chrono::steady_clock;

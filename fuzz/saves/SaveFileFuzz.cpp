@@ -5,7 +5,7 @@
 #include <exception>
 #include <span>
 
-#include "persistence/saves/SaveFiles.h"
+#include "persistence/SaveFiles.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     try {

@@ -2,8 +2,8 @@
 
 #include "app/GameRun.h"
 #include "app/Options.h"
-#include "app/scene/StartScreens.h"
-#include "persistence/Serialization.h"
+#include "shell/startup/StartScreens.h"
+#include "persistence/prefs/Serialization.h"
 #include "engine/host/HostBridge.h"
 #include "engine/input/BindingsFile.h"
 #include "engine/input/Input.h"

@@ -1,7 +1,7 @@
 // The block factory of the catalogue.
 #include "blocks/BlockObj.h"
 
-#include "persistence/Serialization.h"
+#include "persistence/prefs/Serialization.h"
 
 #include <string>
 

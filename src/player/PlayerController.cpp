@@ -7,7 +7,7 @@
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
 #include "engine/ui/Text.h"
-#include "persistence/Serialization.h"
+#include "persistence/prefs/Serialization.h"
 #include "player/MoxFirstPersonController.h"
 #include "player/MoxInputController.h"
 #include "player/RideableCreature.h"

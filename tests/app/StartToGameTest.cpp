@@ -8,11 +8,11 @@
 
 #include "app/GameSetup.h"
 #include "app/Options.h"
-#include "app/scene/StartScreens.h"
+#include "shell/startup/StartScreens.h"
 #include "engine/fs/DataFolder.h"
 #include "engine/prefs/PreferenceStore.h"
 #include "engine/scene/Engine.h"
-#include "shell/game/GameManager.h"
+#include "shell/GameManager.h"
 #include "shell/settings/PausePanel.h"
 #include "shell/startup/StartupScenes.h"
 

@@ -8,8 +8,10 @@
 #include <filesystem>
 #include <string>
 
-#include "app/scene/ShellScreens.h"
-#include "app/scene/StartScreens.h"
+#include "desktop/GameDesktopHost.h"
+#include "shell/messagebox/MessageBoxScreen.h"
+#include "shell/settings/SettingsScreens.h"
+#include "shell/startup/StartScreens.h"
 #include "engine/host/DesktopHost.h"
 #include "engine/host/HostBridge.h"
 #include "engine/prefs/PreferenceStore.h"

@@ -19,8 +19,8 @@
 #include "engine/fs/DataFolder.h"
 #include "engine/fs/FileIO.h"
 #include "engine/scene/Engine.h"
-#include "persistence/saves/SaveFileStore.h"
-#include "persistence/saves/SaveFiles.h"
+#include "persistence/SaveFileStore.h"
+#include "persistence/SaveFiles.h"
 #include "world/Chunk.h"
 #include "world/World.h"
 

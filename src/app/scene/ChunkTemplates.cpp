@@ -2,7 +2,7 @@
 // its water, transparent and no-walk children, plus the plants' effect templates.
 #include "app/scene/WorldScene.h"
 
-#include "app/scene/EffectTemplates.h"
+#include "blocks/EffectTemplates.h"
 #include "engine/scene/Collider.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Mesh.h"

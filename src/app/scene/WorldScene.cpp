@@ -1,21 +1,21 @@
 // The world scene: objects, wiring and tuning.
 #include "app/scene/WorldScene.h"
 
-#include "app/scene/ShapedTemplates.h"
-#include "app/scene/SkyTemplates.h"
+#include "blocks/ShapedTemplates.h"
+#include "worldgen/SkyTemplates.h"
 
 #include "engine/scene/Engine.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
-#include "persistence/saves/SaveFileStore.h"
+#include "persistence/SaveFileStore.h"
 #include "persistence/upgrade/DataVersionUpdater.h"
 #include "shell/loading/Loading.h"
 #include "world/LoadChunks.h"
 #include "world/World.h"
-#include "world/gen/ModelLoader.h"
-#include "world/gen/TerrainGen.h"
+#include "worldgen/ModelLoader.h"
+#include "worldgen/TerrainGen.h"
 
 namespace ew::app {
 

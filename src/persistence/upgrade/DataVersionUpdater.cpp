@@ -7,7 +7,7 @@
 
 #include "creatures/record/Creature.h"
 #include "engine/fs/DataFolder.h"
-#include "persistence/Serialization.h"
+#include "persistence/prefs/Serialization.h"
 
 namespace DataVersionUpdater {
 namespace {

@@ -3,7 +3,7 @@
 #include "engine/input/Input.h"
 #include "engine/prefs/PreferenceStore.h"
 #include "engine/ui/Toggle.h"
-#include "persistence/Serialization.h"
+#include "persistence/prefs/Serialization.h"
 #include "shell/settings/SettingsController.h"
 
 namespace shell {

@@ -8,7 +8,7 @@
 #include "engine/scene/Engine.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Toggle.h"
-#include "persistence/Serialization.h"
+#include "persistence/prefs/Serialization.h"
 #include "shell/settings/QualityLevels.h"
 
 namespace shell {

@@ -1,7 +1,7 @@
 #include "shell/startup/StartupScenes.h"
 
 #include "engine/scene/Engine.h"
-#include "persistence/Serialization.h"
+#include "persistence/prefs/Serialization.h"
 #include "rewards/ADManager.h"
 
 using namespace ew;

@@ -11,7 +11,7 @@
 #include "engine/fs/FileIO.h"
 #include "engine/nrbf/Json.h"
 #include "engine/nrbf/Reader.h"
-#include "persistence/saves/SaveFiles.h"
+#include "persistence/SaveFiles.h"
 #include "world/Chunk.h"
 
 namespace ew::tools {

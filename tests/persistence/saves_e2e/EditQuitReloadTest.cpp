@@ -5,7 +5,7 @@
 #include "app/scene/WorldScene.h"
 #include "blocks/CubeBlocks.h"
 #include "engine/core/Random.h"
-#include "persistence/saves/SaveFixture.h"
+#include "persistence/SaveFixture.h"
 #include "world/LoadChunks.h"
 
 namespace ew {

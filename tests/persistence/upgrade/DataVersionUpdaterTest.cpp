@@ -8,7 +8,7 @@
 #include "creatures/record/Creature.h"
 #include "engine/fs/DataFolder.h"
 #include "engine/prefs/PreferenceStore.h"
-#include "persistence/Serialization.h"
+#include "persistence/prefs/Serialization.h"
 #include "persistence/upgrade/DataVersionUpdater.h"
 
 namespace {

@@ -15,7 +15,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Toggle.h"
-#include "persistence/Serialization.h"
+#include "persistence/prefs/Serialization.h"
 #include "shell/settings/DetectFocus.h"
 #include "shell/settings/GraphicsToggle.h"
 #include "shell/settings/PausePanel.h"

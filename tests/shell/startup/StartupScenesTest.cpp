@@ -5,7 +5,7 @@
 #include "engine/prefs/MemoryPreferenceStore.h"
 #include "engine/prefs/PreferenceStore.h"
 #include "engine/scene/Engine.h"
-#include "persistence/Serialization.h"
+#include "persistence/prefs/Serialization.h"
 
 namespace {
 

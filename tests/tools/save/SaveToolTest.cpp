@@ -4,7 +4,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "persistence/saves/SaveFixture.h"
+#include "persistence/SaveFixture.h"
 #include "tools/save/SaveTool.h"
 #include "world/BasicBlocks.h"
 

@@ -1,0 +1,16 @@
+// The start screen (title, play, settings and contact) and the small "Loading" scene, as scene
+// definitions for the scene manager. The game scene is registered separately (GameScene.h).
+#pragma once
+
+namespace ew {
+class Engine;
+}
+
+namespace ew {
+
+inline constexpr const char* kStartSceneName = "Start";
+
+// Registers "Start" and "Loading" with the engine's scene manager.
+void RegisterStartupScenes(Engine& engine);
+
+}  // namespace ew
