@@ -1,7 +1,11 @@
+// JSON writing; the rules are in Json.h.
 #include "engine/core/Json.h"
 
+#include <charconv>
 #include <cmath>
 #include <cstdio>
+
+#include "engine/core/Utf8.h"
 
 namespace ew {
 
@@ -9,7 +13,12 @@ std::string JsonWriter::Escape(std::string_view text) {
     std::string out;
     out.reserve(text.size() + 2);
     out += '"';
-    for (unsigned char c : text) {
+    for (utf8::Step s : utf8::Steps(text)) {
+        if (s.codePoint >= 0x80) {  // an invalid step is U+FFFD here
+            utf8::Append(out, s.codePoint);
+            continue;
+        }
+        auto c = static_cast<unsigned char>(s.codePoint);
         switch (c) {
             case '"': out += "\\\""; break;
             case '\\': out += "\\\\"; break;
@@ -22,7 +31,7 @@ std::string JsonWriter::Escape(std::string_view text) {
                     std::snprintf(buf, sizeof buf, "\\u%04x", c);
                     out += buf;
                 } else {
-                    out += static_cast<char>(c);  // UTF-8 passes through
+                    out += static_cast<char>(c);
                 }
         }
     }
@@ -30,10 +39,10 @@ std::string JsonWriter::Escape(std::string_view text) {
     return out;
 }
 
-void JsonWriter::Newline() {
-    if (!pretty_) return;
+void JsonWriter::Newline(bool oneLine) {
+    if (!pretty_ || oneLine) return;
     out_ += '\n';
-    out_.append(first_.size() * 2, ' ');
+    out_.append(open_.size() * 2, ' ');
 }
 
 void JsonWriter::BeforeValue() {
@@ -41,42 +50,33 @@ void JsonWriter::BeforeValue() {
         afterKey_ = false;
         return;
     }
-    if (!first_.empty()) {
-        if (!first_.back()) out_ += ',';
-        first_.back() = false;
-        Newline();
+    if (!open_.empty()) {
+        if (!open_.back().empty) out_ += ',';
+        open_.back().empty = false;
+        Newline(open_.back().oneLine);
     }
 }
 
-JsonWriter& JsonWriter::BeginObject() {
+JsonWriter& JsonWriter::Begin(char bracket, JsonLayout layout) {
     BeforeValue();
-    out_ += '{';
-    first_.push_back(true);
+    out_ += bracket;
+    bool inOneLine = !open_.empty() && open_.back().oneLine;
+    open_.push_back({true, inOneLine || layout == JsonLayout::OneLine});
     return *this;
 }
 
-JsonWriter& JsonWriter::EndObject() {
-    bool empty = first_.back();
-    first_.pop_back();
-    if (!empty) Newline();
-    out_ += '}';
+JsonWriter& JsonWriter::End(char bracket) {
+    Open closing = open_.back();
+    open_.pop_back();
+    if (!closing.empty) Newline(closing.oneLine);
+    out_ += bracket;
     return *this;
 }
 
-JsonWriter& JsonWriter::BeginArray() {
-    BeforeValue();
-    out_ += '[';
-    first_.push_back(true);
-    return *this;
-}
-
-JsonWriter& JsonWriter::EndArray() {
-    bool empty = first_.back();
-    first_.pop_back();
-    if (!empty) Newline();
-    out_ += ']';
-    return *this;
-}
+JsonWriter& JsonWriter::BeginObject(JsonLayout layout) { return Begin('{', layout); }
+JsonWriter& JsonWriter::EndObject() { return End('}'); }
+JsonWriter& JsonWriter::BeginArray(JsonLayout layout) { return Begin('[', layout); }
+JsonWriter& JsonWriter::EndArray() { return End(']'); }
 
 JsonWriter& JsonWriter::Key(std::string_view key) {
     BeforeValue();
@@ -110,17 +110,21 @@ JsonWriter& JsonWriter::Value(unsigned long long v) {
     return *this;
 }
 
-JsonWriter& JsonWriter::Value(double v) {
+template <class F>
+JsonWriter& JsonWriter::Number(F v) {
     BeforeValue();
     if (!std::isfinite(v)) {
-        out_ += "null";  // JSON has no NaN or infinity
+        out_ += "null";
         return *this;
     }
     char buf[32];
-    std::snprintf(buf, sizeof buf, "%.9g", v);
-    out_ += buf;
+    auto r = std::to_chars(buf, buf + sizeof buf, v);  // the shortest text that reads back exactly
+    out_.append(buf, r.ptr);
     return *this;
 }
+
+JsonWriter& JsonWriter::Value(double v) { return Number(v); }
+JsonWriter& JsonWriter::Value(float v) { return Number(v); }
 
 JsonWriter& JsonWriter::Null() {
     BeforeValue();

@@ -3,10 +3,10 @@
 
 #include <algorithm>
 
+#include "engine/core/Utf8.h"
 #include "engine/scene/Scene.h"
 #include "engine/ui/InputField.h"
 #include "engine/ui/Text.h"
-#include "engine/ui/Utf8.h"
 
 namespace ew::ui {
 
@@ -18,12 +18,13 @@ GlyphSet::GlyphSet() {
     version_ = 1;
 }
 
-bool GlyphSet::Add(std::string_view utf8) {
+bool GlyphSet::Add(std::string_view text) {
     bool grew = false;
-    for (std::uint32_t cp : utf8::Decode(utf8)) {
-        if (cp < 0x20)
+    // bytes that are not UTF-8 are no character: U+FFFD joins the set only when a text holds it
+    for (utf8::Step s : utf8::Steps(text)) {
+        if (!s.valid || s.codePoint < 0x20)
             continue;
-        grew = set_.insert(cp).second || grew;
+        grew = set_.insert(s.codePoint).second || grew;
     }
     if (grew)
         ++version_;

@@ -3,11 +3,25 @@
 
 #include <algorithm>
 
+#include "engine/core/Utf8.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Style.h"
-#include "engine/ui/Utf8.h"
 
 namespace ew::ui {
+namespace {
+
+// The characters of `text` the field takes. Bytes that are not UTF-8 are nothing the player
+// typed, so the field drops them instead of showing them as U+FFFD.
+std::u32string Characters(std::string_view text) {
+    std::u32string out;
+    for (utf8::Step s : utf8::Steps(text)) {
+        if (s.valid)
+            out.push_back(s.codePoint);
+    }
+    return out;
+}
+
+}  // namespace
 
 std::string InputField::Limit(const std::string& text) const {
     if (characterLimit <= 0)
@@ -17,7 +31,7 @@ std::string InputField::Limit(const std::string& text) const {
 }
 
 void InputField::SetTextWithoutNotify(const std::string& text) {
-    text_ = Limit(utf8::Sanitize(text));
+    text_ = Limit(utf8::Encode(Characters(text)));
     caret_ = std::min(caret_, static_cast<int>(utf8::Length(text_)));
     if (focused_)
         caret_ = static_cast<int>(utf8::Length(text_));
@@ -77,14 +91,14 @@ void InputField::OnDisable() {
 }
 
 void InputField::Insert(const std::string& text) {
-    std::vector<std::uint32_t> incoming;
-    for (std::uint32_t cp : utf8::Decode(text)) {
+    std::u32string incoming;
+    for (char32_t cp : Characters(text)) {
         bool newline = cp == '\n' && lineType == LineType::MultiLineNewline;
         if ((cp < 0x20 && !newline) || cp == 0x7F)
             continue;
         incoming.push_back(cp);
     }
-    std::vector<std::uint32_t> cps = utf8::Decode(text_);
+    std::u32string cps = utf8::Decode(text_);
     if (characterLimit > 0) {
         std::size_t room = cps.size() < static_cast<std::size_t>(characterLimit)
                                ? static_cast<std::size_t>(characterLimit) - cps.size()
@@ -104,7 +118,7 @@ void InputField::Insert(const std::string& text) {
 bool InputField::OnKeyDown(const std::string& key) {
     if (!focused_)
         return false;
-    std::vector<std::uint32_t> cps = utf8::Decode(text_);
+    std::u32string cps = utf8::Decode(text_);
     int n = static_cast<int>(cps.size());
     caret_ = std::clamp(caret_, 0, n);
     auto changed = [&] {

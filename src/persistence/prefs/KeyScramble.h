@@ -2,8 +2,9 @@
 // the secure preference family; ScrambleString is the simple shift. They live here, below the
 // game shell, because the preference facade needs them; MoxUtility forwards to them.
 //
-// Both work on characters (UTF-8 code points; a byte that is not valid UTF-8 counts as one
-// character) and always produce printable ASCII, one character per input character:
+// Both work on characters, as engine/core/Utf8.h decodes them (code points; each maximal
+// ill-formed subsequence is one U+FFFD, so it scrambles to one '~'), and always produce printable
+// ASCII, one character per input character:
 //   - every code is moved by a fixed offset and then clamped into [kLowest, kHighest], the
 //     printable ASCII range from space to tilde (codes below become a space, codes above a '~');
 //   - ScrambleString moves every character down by kShiftOffset and keeps the order;

@@ -8,15 +8,19 @@
 #include <vector>
 
 #include "engine/core/Log.h"
+#include "engine/core/Utf8.h"
 #include "persistence/prefs/KeyScramble.h"
 #include "shell/utility/private/Md5.h"
-#include "shell/utility/private/Utf8.h"
 
-using shell_detail::DecodeUtf8Lenient;
-using shell_detail::EncodeUtf8;
-using shell_detail::IsWhiteSpace;
+namespace utf8 = ew::utf8;
 
 namespace {
+
+// The Unicode White_Space characters.
+bool IsWhiteSpace(char32_t c) {
+    return (c >= 0x09 && c <= 0x0D) || c == 0x20 || c == 0x85 || c == 0xA0 || c == 0x1680 ||
+           (c >= 0x2000 && c <= 0x200A) || c == 0x2028 || c == 0x2029 || c == 0x202F || c == 0x205F || c == 0x3000;
+}
 
 int SaturateToInt(double v) {
     if (std::isnan(v)) return 0;
@@ -73,9 +77,8 @@ std::string MoxUtility::Md5Sum(std::string_view strToEncrypt) {
 
 std::string MoxUtility::URLEscape(std::string_view url) {
     try {
-        std::u32string chars;
-        std::size_t bad = 0;
-        if (!shell_detail::DecodeUtf8(url, chars, &bad)) {
+        std::size_t bad = utf8::FindInvalid(url);
+        if (bad != std::string::npos) {
             throw std::invalid_argument("invalid UTF-8 at byte " + std::to_string(bad));
         }
         static constexpr char kHex[] = "0123456789ABCDEF";
@@ -123,7 +126,7 @@ int MoxUtility::RoundToNumber(int val, int target) {
 
 std::string MoxUtility::ShortenName(std::string_view name, int length) {
     if (length < 0) throw std::invalid_argument("ShortenName: length must not be negative");
-    std::u32string chars = DecodeUtf8Lenient(name);
+    std::u32string chars = utf8::Decode(name);
     if (chars.size() <= static_cast<std::size_t>(length)) return std::string(name);
 
     std::size_t space = chars.find(U' ');
@@ -136,9 +139,9 @@ std::string MoxUtility::ShortenName(std::string_view name, int length) {
     }
     std::u32string shortened = first + U' ' + chars[space + 1] + U'.';
     if (shortened.size() > static_cast<std::size_t>(length)) {
-        return EncodeUtf8(std::u32string_view(chars).substr(0, static_cast<std::size_t>(length)));
+        return utf8::Encode(std::u32string_view(chars).substr(0, static_cast<std::size_t>(length)));
     }
-    return EncodeUtf8(shortened);
+    return utf8::Encode(shortened);
 }
 
 int MoxUtility::RoundUp(float val) { return RoundWithThreshold(val, 0.0); }
@@ -175,7 +178,7 @@ MoxUtility::DateTime MoxUtility::GetNextOccurringDay(DateTime src, std::chrono::
 
 std::string MoxUtility::WordWrap(std::string_view text, int width) {
     if (width <= 0) return std::string(text);
-    std::u32string t = DecodeUtf8Lenient(text);
+    std::u32string t = utf8::Decode(text);
     std::u32string out;
     std::size_t pos = 0;
     while (pos < t.size()) {
@@ -203,11 +206,11 @@ std::string MoxUtility::WordWrap(std::string_view text, int width) {
         }
         pos = next;
     }
-    return EncodeUtf8(out);
+    return utf8::Encode(out);
 }
 
 int MoxUtility::BreakLine(std::string_view text, int pos, int max) {
-    std::u32string t = DecodeUtf8Lenient(text);
+    std::u32string t = utf8::Decode(text);
     if (pos < 0 || static_cast<std::size_t>(pos) >= t.size()) {
         throw std::out_of_range("BreakLine: position " + std::to_string(pos) + " is outside the text");
     }

@@ -233,6 +233,19 @@ TEST_F(RenderTest, ParticlesAndTextAreDrawn) {
     EXPECT_GT(CountDiffering(Draw(), kSky, 0.1f), 50);
 }
 
+// The stroke font knows printable ASCII only: any other character is one question mark.
+TEST_F(RenderTest, TextOutsideTheStrokeFontDrawsAsQuestionMarks) {
+    AddNeutralLighting();
+    AddCamera({0, 0, -3}, {0, 0, 0}, kSky);
+    auto* text = engine_->scene().CreateObject("Label")->AddComponent<TextMesh>();
+    text->characterSize = 1.0f;
+    text->text = "? ?\n?";
+    Image expected = Draw();
+    ASSERT_GT(CountDiffering(expected, kSky, 0.1f), 20);
+    text->text = "\xE9\xBE\x99 \xC3\xA9\n\x7F";  // a Chinese character, an accented letter, DEL
+    EXPECT_TRUE(Draw().pixels == expected.pixels) << "the two texts draw differently";
+}
+
 TEST_F(RenderTest, ScreenEffectsChangeThePicture) {
     AddNeutralLighting();
     GameObject* cam = AddCamera({0, 0, -3}, {0, 0, 0}, Vector4(0.9f, 0.2f, 0.1f, 1));

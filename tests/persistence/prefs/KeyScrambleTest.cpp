@@ -22,6 +22,13 @@ TEST(KeyScramble, KnownValues) {
         {"Player", "mtgM^b", "Nj_wcp"},
         {"250", "0/-", "03."},
         {"  !#", "    ", "   !"},  // codes below the range become a space
+        // one character per code point, whatever its length in bytes
+        {"\xC3\xA9" "a\xE9\xBE\x99" "b\xF0\x9F\x90\x89", "]\\~~~", "~_~`~"},
+        // one character per maximal ill-formed subsequence: a cut-off character, an overlong NUL,
+        // a surrogate
+        {"\xE9\xBE" "a", "\\~", "~_"},
+        {"\xC0\x80", "~~", "~~"},
+        {"\xED\xA0\x80" "c", "^~~~", "~~~a"},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(ScrambleStringFlip(c.src), c.flip) << c.src;

@@ -1,135 +1,117 @@
-// JSON rendering of the generic object graph.
+// JSON rendering of the generic object graph, on the engine's JSON writer. Object references
+// and array lengths stay on one line so that a dump reads as the records it shows.
 #include "engine/nrbf/Json.h"
 
-#include "engine/nrbf/private/Utf8.h"
-
-#include <charconv>
 #include <cmath>
-#include <cstdio>
+
+#include "engine/core/Json.h"
+#include "engine/core/Utf8.h"
 
 namespace ew::nrbf {
 namespace {
 
-class JsonWriter {
+// Inline records nested deeper than this print as a note instead.
+constexpr int kMaxInlineDepth = 256;
+
+class GraphJson {
 public:
-    JsonWriter(const Graph& g, bool pretty) : g_(g), pretty_(pretty) {}
+    GraphJson(const Graph& g, bool pretty) : g_(g), w_(pretty) {}
 
     std::string Run() {
         std::vector<uint8_t> isInline(g_.nodes.size(), 0);
         for (const Value& v : g_.values) {
-            if (v.kind == ValueKind::Inline && v.node < isInline.size()) isInline[v.node] = 1;
+            if (v.kind == ValueKind::Inline && v.node < isInline.size())
+                isInline[v.node] = 1;
         }
-        out_ += "{";
-        Line(1);
-        Key("root");
-        out_ += g_.root < g_.nodes.size() ? std::to_string(g_.nodes[g_.root].id) : "null";
-        out_ += ",";
-        Line(1);
-        Key("objects");
-        out_ += "[";
-        bool first = true;
+        w_.BeginObject();
+        w_.Key("root");
+        NodeId(g_.root);
+        w_.Key("objects").BeginArray();
         for (uint32_t n = 0; n < g_.nodes.size(); ++n) {
-            if (isInline[n]) continue;
-            if (!first) out_ += ",";
-            first = false;
-            Line(2);
-            Node(n, 2);
+            if (!isInline[n])
+                NodeOut(n, 0);
         }
-        Line(1);
-        out_ += "]";
-        Line(0);
-        out_ += "}";
-        if (pretty_) out_ += "\n";
-        return std::move(out_);
+        w_.EndArray();
+        w_.EndObject();
+        return w_.str();
     }
 
 private:
-    void Line(int depth) {
-        if (!pretty_) return;
-        out_ += "\n";
-        out_.append(static_cast<size_t>(depth) * 2, ' ');
-    }
-    void Key(std::string_view k) {
-        Quoted(k);
-        out_ += pretty_ ? ": " : ":";
-    }
-    void Quoted(std::string_view s) {
-        out_ += '"';
-        for (unsigned char c : s) {
-            switch (c) {
-                case '"': out_ += "\\\""; break;
-                case '\\': out_ += "\\\\"; break;
-                case '\n': out_ += "\\n"; break;
-                case '\r': out_ += "\\r"; break;
-                case '\t': out_ += "\\t"; break;
-                default:
-                    if (c < 0x20) {
-                        char buf[8];
-                        std::snprintf(buf, sizeof buf, "\\u%04x", c);
-                        out_ += buf;
-                    } else {
-                        out_ += static_cast<char>(c);
-                    }
-            }
+    void NodeId(uint32_t n) {
+        if (n < g_.nodes.size()) {
+            w_.Value(g_.nodes[n].id);
+        } else {
+            w_.Null();
         }
-        out_ += '"';
     }
-    template <class T>
-    void Number(T v) {
-        char buf[64];
-        auto r = std::to_chars(buf, buf + sizeof buf, v);
-        out_.append(buf, r.ptr);
-    }
+
+    // JSON has no NaN or infinities; they print as strings so that a dump still shows them.
     template <class F>
     void Float(F v) {
         if (std::isnan(v)) {
-            out_ += "\"NaN\"";
+            w_.Value("NaN");
         } else if (std::isinf(v)) {
-            out_ += v > 0 ? "\"Infinity\"" : "\"-Infinity\"";
+            w_.Value(v > 0 ? "Infinity" : "-Infinity");
         } else {
-            Number(v);
+            w_.Value(v);
         }
     }
 
     void Primitive(const Value& v) {
         switch (v.type) {
-            case PrimitiveType::Boolean: out_ += v.AsBool() ? "true" : "false"; break;
+            case PrimitiveType::Boolean:
+                w_.Value(v.AsBool());
+                break;
             case PrimitiveType::Byte:
             case PrimitiveType::UInt16:
             case PrimitiveType::UInt32:
-            case PrimitiveType::UInt64: Number(v.AsUInt()); break;
-            case PrimitiveType::Single: Float(v.AsSingle()); break;
-            case PrimitiveType::Double: Float(v.AsDouble()); break;
+            case PrimitiveType::UInt64:
+                w_.Value(v.AsUInt());
+                break;
+            case PrimitiveType::Single:
+                Float(v.AsSingle());
+                break;
+            case PrimitiveType::Double:
+                Float(v.AsDouble());
+                break;
             case PrimitiveType::Char: {
                 std::string s;
-                detail::AppendUtf8(s, static_cast<char32_t>(v.bits));
-                Quoted(s);
+                utf8::Append(s, static_cast<char32_t>(v.bits));
+                w_.Value(s);
                 break;
             }
-            case PrimitiveType::Decimal: Quoted(g_.DecimalText(v)); break;
-            default: Number(v.AsInt()); break;
+            case PrimitiveType::Decimal:
+                w_.Value(g_.DecimalText(v));
+                break;
+            default:
+                w_.Value(v.AsInt());
+                break;
         }
     }
 
     void ValueOut(const Value& v, int depth) {
         switch (v.kind) {
-            case ValueKind::Null: out_ += "null"; return;
-            case ValueKind::Primitive: Primitive(v); return;
+            case ValueKind::Null:
+                w_.Null();
+                return;
+            case ValueKind::Primitive:
+                Primitive(v);
+                return;
             case ValueKind::Ref:
                 if (v.node < g_.nodes.size() && g_.nodes[v.node].kind == NodeKind::String) {
-                    Quoted(g_.StringOf(v.node));
+                    w_.Value(g_.StringOf(v.node));
                 } else {
-                    out_ += pretty_ ? "{\"$ref\": " : "{\"$ref\":";
-                    out_ += v.node < g_.nodes.size() ? std::to_string(g_.nodes[v.node].id) : "null";
-                    out_ += "}";
+                    w_.BeginObject(JsonLayout::OneLine).Key("$ref");
+                    NodeId(v.node);
+                    w_.EndObject();
                 }
                 return;
             case ValueKind::Inline:
                 // Only a hand-built graph can nest inline records without end; decoded ones cannot.
-                if (depth > 512 || v.node >= g_.nodes.size()) {
-                    out_ += "\"(nested too deeply)\"";
+                if (depth >= kMaxInlineDepth || v.node >= g_.nodes.size()) {
+                    w_.Value("(nested too deeply)");
                 } else {
-                    Node(v.node, depth);
+                    NodeOut(v.node, depth + 1);
                 }
                 return;
         }
@@ -142,82 +124,57 @@ private:
         } else if (!t.className.empty()) {
             s += " " + t.className;
         }
-        Quoted(s);
+        w_.Value(s);
     }
 
-    void Node(uint32_t n, int depth) {
+    void NodeOut(uint32_t n, int depth) {
         const nrbf::Node& node = g_.nodes[n];
-        out_ += "{";
-        Line(depth + 1);
-        Key("id");
-        Number(node.id);
-        out_ += ",";
-        Line(depth + 1);
+        w_.BeginObject();
+        w_.Field("id", node.id);
         if (node.kind == NodeKind::String) {
-            Key("string");
-            Quoted(g_.StringOf(n));
+            w_.Field("string", g_.StringOf(n));
         } else if (node.kind == NodeKind::Object) {
             const ClassInfo& ci = g_.classes[node.info];
-            Key("class");
-            Quoted(ci.name);
-            out_ += ",";
-            Line(depth + 1);
-            Key("library");
+            w_.Field("class", ci.name);
+            w_.Key("library");
             if (ci.IsSystem()) {
-                out_ += "null";
+                w_.Null();
             } else {
-                Quoted(g_.libraries[ci.library]);
+                w_.Value(g_.libraries[ci.library]);
             }
-            out_ += ",";
-            Line(depth + 1);
-            Key("members");
-            out_ += "{";
+            w_.Key("members").BeginObject();
             for (uint32_t i = 0; i < node.count; ++i) {
-                if (i) out_ += ",";
-                Line(depth + 2);
-                Key(ci.memberNames[i]);
-                ValueOut(g_.values[node.first + i], depth + 2);
+                w_.Key(ci.memberNames[i]);
+                ValueOut(g_.values[node.first + i], depth);
             }
-            if (node.count) Line(depth + 1);
-            out_ += "}";
+            w_.EndObject();
         } else {
             const ArrayInfo& ai = g_.arrays[node.info];
-            Key("array");
+            w_.Key("array");
             TypeOut(ai.element);
-            out_ += ",";
-            Line(depth + 1);
-            Key("lengths");
-            out_ += "[";
-            for (size_t i = 0; i < ai.lengths.size(); ++i) {
-                if (i) out_ += ",";
-                Number(ai.lengths[i]);
-            }
-            out_ += "],";
-            Line(depth + 1);
-            Key("elements");
-            out_ += "[";
-            for (uint32_t i = 0; i < node.count; ++i) {
-                if (i) out_ += ",";
-                Line(depth + 2);
-                ValueOut(g_.values[node.first + i], depth + 2);
-            }
-            if (node.count) Line(depth + 1);
-            out_ += "]";
+            w_.Key("lengths").BeginArray(JsonLayout::OneLine);
+            for (int32_t length : ai.lengths)
+                w_.Value(length);
+            w_.EndArray();
+            w_.Key("elements").BeginArray();
+            for (uint32_t i = 0; i < node.count; ++i)
+                ValueOut(g_.values[node.first + i], depth);
+            w_.EndArray();
         }
-        Line(depth);
-        out_ += "}";
+        w_.EndObject();
     }
 
     const Graph& g_;
-    bool pretty_;
-    std::string out_;
+    JsonWriter w_;
 };
 
 }  // namespace
 
 std::string RenderJson(const Graph& graph, bool pretty) {
-    JsonWriter w(graph, pretty);
-    return w.Run();
+    std::string out = GraphJson(graph, pretty).Run();
+    if (pretty)
+        out += '\n';
+    return out;
 }
 
 }  // namespace ew::nrbf

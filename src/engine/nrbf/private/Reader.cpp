@@ -3,8 +3,8 @@
 // references, shared objects and cycles all work and an undefined id is reported where it was used.
 #include "engine/nrbf/Reader.h"
 
+#include "engine/core/Utf8.h"
 #include "engine/nrbf/Error.h"
-#include "engine/nrbf/private/Utf8.h"
 
 #include <limits>
 #include <unordered_map>
@@ -124,11 +124,11 @@ private:
             if ((b & 0x80) == 0) break;
         }
         if (len > size_ - pos_) Fail(at, "string length " + std::to_string(len) + " exceeds the remaining data");
-        const uint8_t* s = data_ + pos_;
-        size_t bad = detail::FindInvalidUtf8(s, len);
+        std::string_view text(reinterpret_cast<const char*>(data_ + pos_), len);
+        size_t bad = utf8::FindInvalid(text);
         if (bad != std::string::npos) Fail(pos_ + bad, "invalid UTF-8 in string");
         pos_ += len;
-        return {reinterpret_cast<const char*>(s), len};
+        return text;
     }
 
     RecordType ReadRecordType() {
@@ -231,11 +231,11 @@ private:
             case PrimitiveType::Double: return Value::UInt(t, Fixed<uint64_t>());
             case PrimitiveType::Char: {
                 size_t at = pos_;
-                char32_t cp = 0;
-                size_t len = detail::Utf8SequenceLength(data_ + pos_, size_ - pos_, &cp);
-                if (len == 0) Fail(at, "invalid UTF-8 in char value");
-                pos_ += len;
-                return Value::Char(cp);
+                std::string_view rest(reinterpret_cast<const char*>(data_ + pos_), size_ - pos_);
+                utf8::Step c = rest.empty() ? utf8::Step{0, 0, false} : utf8::Next(rest, 0);
+                if (!c.valid) Fail(at, "invalid UTF-8 in char value");
+                pos_ += c.length;
+                return Value::Char(c.codePoint);
             }
             case PrimitiveType::Decimal: {
                 size_t at = pos_;

@@ -1,8 +1,8 @@
 // The record writer. See Writer.h for the layout rules it reproduces.
 #include "engine/nrbf/Writer.h"
 
+#include "engine/core/Utf8.h"
 #include "engine/nrbf/Error.h"
-#include "engine/nrbf/private/Utf8.h"
 
 namespace ew::nrbf {
 namespace {
@@ -115,7 +115,7 @@ private:
             case PrimitiveType::DateTime: U64(v.bits); break;
             case PrimitiveType::Char: {
                 std::string s;
-                detail::AppendUtf8(s, static_cast<char32_t>(v.bits));
+                utf8::Append(s, static_cast<char32_t>(v.bits));
                 out_.insert(out_.end(), s.begin(), s.end());
                 break;
             }

@@ -10,13 +10,19 @@
 #include <algorithm>
 #include <cstring>
 
+#include "engine/core/Utf8.h"
+
 namespace ew {
 
 std::vector<Vector3> BuildTextQuads(const std::string& text, float characterSize, TextAnchor anchor) {
     std::vector<Vector3> out;
     if (text.empty()) return out;
-    // the font's own units: lines 12 apart, y growing downwards
-    std::string copy = text;
+    // the font's own units: lines 12 apart, y growing downwards. It has glyphs for printable ASCII
+    // only and indexes its table with any other byte, so every other character becomes one '?'.
+    std::string copy;
+    copy.reserve(text.size());
+    for (char32_t c : utf8::Decode(text))
+        copy += c == U'\n' || (c >= 0x20 && c < 0x7F) ? static_cast<char>(c) : '?';
     std::vector<char> buffer(std::max<std::size_t>(copy.size() * 270 * 4, 4096));
     unsigned char white[4] = {255, 255, 255, 255};
     int quads = stb_easy_font_print(0, 0, copy.data(), white, buffer.data(), static_cast<int>(buffer.size()));

@@ -20,9 +20,6 @@ static_assert(sizeof(Vertex) == 36, "tightly packed vertex");
 // Sets up attribute pointers 0..3 for Vertex on the bound VAO and ARRAY_BUFFER.
 void SetVertexLayout();
 
-// Compiles and links; 0 with the log in *error on failure.
-GLuint BuildProgram(const char* vertexSource, const char* fragmentSource, std::string* error);
-
 struct MeshProgram {
     GLuint id = 0;
     GLint viewProj = -1, model = -1, normalMat = -1, tex = -1, tint = -1, alphaCut = -1, lit = -1, fog = -1,

@@ -1,9 +1,14 @@
 // GLSL 3.30 sources of the renderer: one lit program for meshes, particles and text, and the
-// full-screen program of the camera screen effects.
+// full-screen program of the camera screen effects; and the program builder that the renderer
+// and the interface backend share (engine/render/ShaderProgram.h).
 #include "engine/render/private/backend_gl.h"
 
+#include <algorithm>
 #include <cstddef>
-#include <vector>
+#include <string>
+
+#include "engine/core/Log.h"
+#include "engine/render/ShaderProgram.h"
 
 namespace ew::gl {
 namespace {
@@ -172,18 +177,29 @@ void main() {
 }
 )";
 
-GLuint Compile(GLenum type, const char* source, std::string* error) {
+// The info log of a shader or a program, without the driver's trailing line break.
+template <class GetIv, class GetLog>
+std::string InfoLog(GLuint object, GetIv getIv, GetLog getLog) {
+    GLint len = 0;
+    getIv(object, GL_INFO_LOG_LENGTH, &len);
+    std::string log(static_cast<std::size_t>(std::max(len, 1)), '\0');
+    GLsizei written = 0;
+    getLog(object, static_cast<GLsizei>(log.size()), &written, log.data());
+    log.resize(static_cast<std::size_t>(std::max(written, 0)));
+    while (!log.empty() && (log.back() == '\n' || log.back() == '\r')) log.pop_back();
+    return log;
+}
+
+GLuint Compile(GLenum type, const char* source, std::string_view owner) {
     GLuint s = glCreateShader(type);
     glShaderSource(s, 1, &source, nullptr);
     glCompileShader(s);
     GLint ok = 0;
     glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
     if (!ok) {
-        GLint len = 0;
-        glGetShaderiv(s, GL_INFO_LOG_LENGTH, &len);
-        std::vector<char> log(static_cast<std::size_t>(len) + 1);
-        glGetShaderInfoLog(s, len, nullptr, log.data());
-        if (error) *error = std::string("shader compile failed: ") + log.data();
+        const char* stage = type == GL_VERTEX_SHADER ? "vertex" : "fragment";
+        Log::Error(std::string(owner) + ": " + stage + " shader compile failed: " +
+                   InfoLog(s, glGetShaderiv, glGetShaderInfoLog));
         glDeleteShader(s);
         return 0;
     }
@@ -204,37 +220,12 @@ void SetVertexLayout() {
     glVertexAttribPointer(3, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride, reinterpret_cast<void*>(offsetof(Vertex, color)));
 }
 
-GLuint BuildProgram(const char* vertexSource, const char* fragmentSource, std::string* error) {
-    GLuint vs = Compile(GL_VERTEX_SHADER, vertexSource, error);
-    if (!vs) return 0;
-    GLuint fs = Compile(GL_FRAGMENT_SHADER, fragmentSource, error);
-    if (!fs) {
-        glDeleteShader(vs);
-        return 0;
-    }
-    GLuint p = glCreateProgram();
-    glAttachShader(p, vs);
-    glAttachShader(p, fs);
-    glLinkProgram(p);
-    glDeleteShader(vs);
-    glDeleteShader(fs);
-    GLint ok = 0;
-    glGetProgramiv(p, GL_LINK_STATUS, &ok);
-    if (!ok) {
-        GLint len = 0;
-        glGetProgramiv(p, GL_INFO_LOG_LENGTH, &len);
-        std::vector<char> log(static_cast<std::size_t>(len) + 1);
-        glGetProgramInfoLog(p, len, nullptr, log.data());
-        if (error) *error = std::string("program link failed: ") + log.data();
-        glDeleteProgram(p);
-        return 0;
-    }
-    return p;
-}
-
 bool MeshProgram::Build(std::string* error) {
-    id = BuildProgram(kMeshVertex, kMeshFragment, error);
-    if (!id) return false;
+    id = BuildShaderProgram(kMeshVertex, kMeshFragment, "Renderer: mesh program");
+    if (!id) {
+        if (error) *error = "the mesh shader program did not build (the log has the driver's message)";
+        return false;
+    }
     auto u = [&](const char* name) { return glGetUniformLocation(id, name); };
     viewProj = u("uViewProj");
     model = u("uModel");
@@ -260,8 +251,11 @@ bool MeshProgram::Build(std::string* error) {
 }
 
 bool EffectProgram::Build(std::string* error) {
-    id = BuildProgram(kEffectVertex, kEffectFragment, error);
-    if (!id) return false;
+    id = BuildShaderProgram(kEffectVertex, kEffectFragment, "Renderer: screen effect program");
+    if (!id) {
+        if (error) *error = "the screen effect shader program did not build (the log has the driver's message)";
+        return false;
+    }
     auto u = [&](const char* name) { return glGetUniformLocation(id, name); };
     scene = u("uScene");
     depth = u("uDepth");
@@ -283,3 +277,31 @@ bool EffectProgram::Build(std::string* error) {
 }
 
 }  // namespace ew::gl
+
+namespace ew {
+
+unsigned BuildShaderProgram(const char* vertexSource, const char* fragmentSource, std::string_view owner) {
+    GLuint vs = gl::Compile(GL_VERTEX_SHADER, vertexSource, owner);
+    if (!vs) return 0;
+    GLuint fs = gl::Compile(GL_FRAGMENT_SHADER, fragmentSource, owner);
+    if (!fs) {
+        glDeleteShader(vs);
+        return 0;
+    }
+    GLuint p = glCreateProgram();
+    glAttachShader(p, vs);
+    glAttachShader(p, fs);
+    glLinkProgram(p);
+    glDeleteShader(vs);
+    glDeleteShader(fs);
+    GLint ok = 0;
+    glGetProgramiv(p, GL_LINK_STATUS, &ok);
+    if (!ok) {
+        Log::Error(std::string(owner) + ": shader link failed: " + gl::InfoLog(p, glGetProgramiv, glGetProgramInfoLog));
+        glDeleteProgram(p);
+        return 0;
+    }
+    return p;
+}
+
+}  // namespace ew

@@ -5,9 +5,8 @@
 #include <imgui/imgui.h>
 
 #include <cstddef>
-#include <string>
 
-#include "engine/core/Log.h"
+#include "engine/render/ShaderProgram.h"
 
 namespace ew::ui::backend {
 namespace {
@@ -35,22 +34,6 @@ void main() {
     outColor = vColor * texture(uTex, vUV);
 }
 )";
-
-GLuint Compile(GLenum type, const char* source) {
-    GLuint s = glCreateShader(type);
-    glShaderSource(s, 1, &source, nullptr);
-    glCompileShader(s);
-    GLint ok = 0;
-    glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
-    if (!ok) {
-        char log[1024] = {};
-        glGetShaderInfoLog(s, sizeof log, nullptr, log);
-        Log::Error(std::string("UI: shader compile failed: ") + log);
-        glDeleteShader(s);
-        return 0;
-    }
-    return s;
-}
 
 // The state the pass changes, put back afterwards so the 3-D renderer finds what it left.
 struct SavedState {
@@ -106,23 +89,9 @@ struct SavedState {
 bool Gl3Renderer::Init() {
     if (program_)
         return true;
-    GLuint vs = Compile(GL_VERTEX_SHADER, kVertexShader);
-    GLuint fs = Compile(GL_FRAGMENT_SHADER, kFragmentShader);
-    if (!vs || !fs)
+    GLuint p = BuildShaderProgram(kVertexShader, kFragmentShader, "UI");
+    if (!p)
         return false;
-    GLuint p = glCreateProgram();
-    glAttachShader(p, vs);
-    glAttachShader(p, fs);
-    glLinkProgram(p);
-    glDeleteShader(vs);
-    glDeleteShader(fs);
-    GLint ok = 0;
-    glGetProgramiv(p, GL_LINK_STATUS, &ok);
-    if (!ok) {
-        Log::Error("UI: shader link failed");
-        glDeleteProgram(p);
-        return false;
-    }
     program_ = p;
     projLocation_ = glGetUniformLocation(p, "uProj");
     texLocation_ = glGetUniformLocation(p, "uTex");

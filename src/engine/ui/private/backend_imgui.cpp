@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "engine/core/Log.h"
+#include "engine/core/Utf8.h"
 #include "engine/render/Texture.h"
 #include "engine/scene/Engine.h"
 #include "engine/scene/Scene.h"
@@ -24,7 +25,6 @@
 #include "engine/ui/FontGlyphs.h"
 #include "engine/ui/Layout.h"
 #include "engine/ui/UiRenderer.h"
-#include "engine/ui/Utf8.h"
 #include "engine/ui/private/backend_gl3.h"
 
 namespace ew::ui {
@@ -197,10 +197,8 @@ std::vector<TextLine> BreakLines(ImFont* font, float size, const std::string& te
             const char* p = s;
             do {
                 const char* cut = font->CalcWordWrapPositionA(scale, p, lineEnd, wrapWidth);
-                if (cut <= p) {
-                    unsigned int c = 0;
-                    cut = p + std::max(1, ImTextCharFromUtf8(&c, p, lineEnd));
-                }
+                if (cut <= p && p < lineEnd)  // not one word fits: cut after the first character
+                    cut = p + utf8::Next(std::string_view(p, static_cast<std::size_t>(lineEnd - p)), 0).length;
                 lines.push_back({p, cut});
                 p = cut;
                 while (p < lineEnd && (*p == ' ' || *p == '\t'))
