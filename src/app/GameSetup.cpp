@@ -7,17 +7,17 @@
 #include "engine/host/HostBridge.h"
 #include "engine/input/BindingsFile.h"
 #include "engine/input/Input.h"
+#include "player/GameBindings.h"
 
 namespace ew::app {
 
 GameSetup::GameSetup(const Options& options, bool windowed) : options_(options), physics_(engine_) {
     Input::Attach(engine_);
-    LoadInputBindings();
+    LoadInputBindings(GameDefaultBindings());
     HostBridge::Attach(engine_);
     GameSceneSettings settings;
     settings.world.centre = Vector3(options.centre[0], options.centre[1], options.centre[2]);
     settings.world.centreVelocity = Vector2(options.centreVelocity[0], options.centreVelocity[1]);
-    settings.world.chunkDistanceDivider = options.chunkDistanceDivider;
     settings.world.worldName = options.worldName;
     settings.world.saveFiles = true;
     settings.quality = options.quality;

@@ -18,9 +18,8 @@
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/host/HostBridge.h"
-#include "engine/host/ScriptedHost.h"
 #include "engine/input/Input.h"
-#include "rewards/ADName.h"
+#include "rewards/HostVideos.h"
 #include "engine/scene/Engine.h"
 
 namespace ew::app {
@@ -42,12 +41,7 @@ bool WriteTextFile(const std::string& path, const std::string& text) {
 int RunHeadless(const Options& options) {
     if (dynamic_cast<NullHost*>(&HostBridge::Host())) {
         // rewarded videos are watched at once, so scripts can reach every reward
-        auto host = std::make_shared<ScriptedHost>();
-        for (int i = 0; i < rewards::kADNameCount; ++i) {
-            auto ad = static_cast<rewards::ADName>(i);
-            if (rewards::IsRewarded(ad)) host->rewardedMethods.insert(rewards::EnumName(ad));
-        }
-        HostBridge::SetHost(host);
+        HostBridge::SetHost(rewards::MakeScriptedHost());
     }
     GameSetup setup(options, false);
     Engine& engine = setup.engine();
@@ -64,15 +58,19 @@ int RunHeadless(const Options& options) {
         stats.EndFrame();
     }
     engine.SendApplicationQuit();
+    int exitCode = 0;
     if (!options.dumpFile.empty() && !WriteTextFile(options.dumpFile, DumpGameSceneState(engine, setup.game()))) {
         Log::Error("could not write the dump to " + options.dumpFile);
-        return 1;
+        exitCode = 1;
     }
     if (!options.statsFile.empty() && !WriteTextFile(options.statsFile, stats.ToJson())) {
         Log::Error("could not write the statistics to " + options.statsFile);
-        return 1;
+        exitCode = 1;
     }
-    return 0;
+    // a script step that could not happen fails the run like a bad line; the dump above is kept
+    // to show where it stopped
+    if (int scriptFailed = ReportScriptFailure(engine, options.scriptFile)) exitCode = scriptFailed;
+    return exitCode;
 }
 
 }  // namespace

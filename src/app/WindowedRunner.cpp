@@ -193,6 +193,8 @@ int RunWindowed(const Options& options) {
         stats.BeginFrame();
         engine.Frame(dt);
         stats.EndFrame();
+        // a panel that holds the game's input (the desktop video) is worked with the pointer
+        if (Input::captured() && window->pointerLocked()) window->SetPointerLocked(false);
         bool lastScripted = scripted && frame + 1 >= options.frames;
         if (lastScripted && !options.screenshotFile.empty() && !SaveFrame(*renderer, options.screenshotFile)) exitCode = 1;
         if (wantShot) SaveScreenshotToDataFolder(*renderer);
@@ -214,6 +216,7 @@ int RunWindowed(const Options& options) {
         Log::Error("could not write the statistics to " + options.statsFile);
         exitCode = 1;
     }
+    if (int scriptFailed = ReportScriptFailure(engine, options.scriptFile)) exitCode = scriptFailed;
     return exitCode;
 }
 

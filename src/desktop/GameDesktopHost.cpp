@@ -1,26 +1,18 @@
+// This game's desktop host: its placements, its save folder and its erase confirmation.
 #include "desktop/GameDesktopHost.h"
 
+#include "desktop/DesktopHost.h"
 #include "engine/core/Log.h"
-#include "engine/host/DesktopHost.h"
 #include "engine/scene/Engine.h"
 #include "persistence/prefs/Serialization.h"
-#include "rewards/ADName.h"
+#include "rewards/HostVideos.h"
 #include "shell/messagebox/MoxMessageBox.h"
 
 namespace ew {
 
-std::set<std::string, std::less<>> RewardedPlacementNames() {
-    std::set<std::string, std::less<>> names;
-    for (int i = 0; i < rewards::kADNameCount; ++i) {
-        auto ad = static_cast<rewards::ADName>(i);
-        if (rewards::IsRewarded(ad)) names.insert(rewards::EnumName(ad));
-    }
-    return names;
-}
-
 std::shared_ptr<DesktopHost> InstallGameDesktopHost(Engine& engine, const std::string& startSceneName) {
     DesktopHostSettings settings;
-    settings.rewardedPlacements = RewardedPlacementNames();
+    settings.rewardedPlacements = rewards::RewardedPlacementNames();
     settings.startSceneName = startSceneName;
     settings.dataFolders = {std::string(Serialization::saveFolderName)};
     auto host = InstallDesktopHost(engine, std::move(settings));

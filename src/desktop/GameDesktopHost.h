@@ -2,17 +2,12 @@
 // to the start screen and the erase confirmation as a message box.
 #pragma once
 
-#include <functional>
 #include <memory>
-#include <set>
 #include <string>
 
 namespace ew {
 class DesktopHost;
 class Engine;
-
-// The names of the placements that are rewarded videos.
-std::set<std::string, std::less<>> RewardedPlacementNames();
 
 // Installs the desktop host for this game: rewarded placements, the save folder as the data an
 // erase removes, the return to `startSceneName`, and the erase confirmation as a message box.

@@ -12,7 +12,7 @@
 #include "shell/messagebox/MessageBoxScreen.h"
 #include "shell/settings/SettingsScreens.h"
 #include "shell/startup/StartScreens.h"
-#include "engine/host/DesktopHost.h"
+#include "desktop/DesktopHost.h"
 #include "engine/host/HostBridge.h"
 #include "engine/prefs/PreferenceStore.h"
 #include "engine/render/Camera.h"

@@ -5,6 +5,7 @@
 #include "engine/host/HostBridge.h"
 #include "engine/host/ScriptedHost.h"
 #include "engine/scene/Engine.h"
+#include "rewards/HostVideos.h"
 
 namespace rewards {
 namespace {
@@ -13,16 +14,11 @@ class Adverts : public testing::Test {
 protected:
     void SetUp() override {
         ew::HostBridge::ClearForTests();
-        ADManager::ResetForTests();
         ew::HostBridge::Attach(engine);
-        host = std::make_shared<ew::ScriptedHost>();
-        for (int i = 0; i < kADNameCount; ++i) {
-            if (IsRewarded(static_cast<ADName>(i))) host->rewardedMethods.insert(EnumName(static_cast<ADName>(i)));
-        }
+        host = MakeScriptedHost();
         ew::HostBridge::SetHost(host);
     }
     void TearDown() override {
-        ADManager::ResetForTests();
         ew::HostBridge::ClearForTests();
     }
     ew::Engine engine;

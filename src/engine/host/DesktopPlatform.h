@@ -1,4 +1,4 @@
-// What the desktop host asks of the operating system: opening a web page in the player's
+// What a desktop host asks of the operating system: opening a web page in the player's
 // browser, and the machine's memory size (the game picks its first graphics level from it).
 #pragma once
 

@@ -1,5 +1,5 @@
-// The host application that embeds the game (on a phone, its activity; on a desktop, our own
-// desktop host). The game calls host methods by name, with no arguments or with three text
+// The host application that embeds the game (on a phone, its activity; on a desktop, the game's
+// own desktop host). The game calls host methods by name, with no arguments or with three text
 // arguments; the host answers later by posting a message to a scene object by name.
 #pragma once
 
@@ -13,7 +13,8 @@ public:
     virtual ~HostApplication() = default;
     virtual void Call(std::string_view method) = 0;
     virtual void Call(std::string_view method, std::string_view arg1, std::string_view arg2, std::string_view arg3) = 0;
-    // Runs once a frame before any game step, for hosts that work over time (the desktop video).
+    // Runs once a frame before any game step, for hosts that work over time (a video that counts
+    // down).
     virtual void Tick(float /*unscaledDeltaTime*/) {}
 };
 

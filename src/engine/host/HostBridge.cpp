@@ -1,3 +1,4 @@
+// The bridge's state: the host in use, the methods open to it and the queued messages.
 #include "engine/host/HostBridge.h"
 
 #include <exception>

@@ -1,3 +1,4 @@
+// The scripted host: calls recorded, videos completed at once, queries answered from a table.
 #include "engine/host/ScriptedHost.h"
 
 #include "engine/host/HostBridge.h"

@@ -19,10 +19,11 @@ public:
         std::vector<std::string> args;
     };
 
-    // Placements that are rewarded videos, and who is told when one was watched.
+    // Placements that are rewarded videos, and the scene object and method told when one was
+    // watched: the game's names, which it sets.
     std::set<std::string, std::less<>> rewardedMethods;
-    std::string rewardTarget = "ADManager";
-    std::string rewardMethod = "Video_CallBack";
+    std::string rewardTarget;
+    std::string rewardMethod;
     bool completeVideos = true;
 
     // Answers to three-argument calls: host method -> value sent back to (arg1 object, arg2 method).

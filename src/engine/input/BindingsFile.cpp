@@ -1,3 +1,4 @@
+// Loading the bindings file, or writing it with the game's defaults on the first run.
 #include "engine/input/BindingsFile.h"
 
 #include <system_error>
@@ -19,13 +20,13 @@ const char* BindingsLoadResultName(BindingsLoadResult result) {
     return "Unavailable";
 }
 
-BindingsLoadResult LoadInputBindings(const std::filesystem::path& folder) {
+BindingsLoadResult LoadInputBindings(const std::filesystem::path& folder, const DefaultBindings& defaults) {
     const std::filesystem::path path = folder / kBindingsFileName;
-    Input::SetBindings(InputBindings::Defaults());
+    Input::SetBindings(defaults.bindings);
     std::error_code ec;
     if (!std::filesystem::exists(path, ec) && !ec) {
         try {
-            WriteFileAtomic(path, InputBindings::Defaults().ToText());
+            WriteFileAtomic(path, defaults.bindings.ToText(defaults.title));
         } catch (const std::exception& e) {
             Log::Warning(std::string("Input: could not write the default bindings: ") + e.what());
             return BindingsLoadResult::Unavailable;
@@ -48,16 +49,16 @@ BindingsLoadResult LoadInputBindings(const std::filesystem::path& folder) {
     return BindingsLoadResult::Loaded;
 }
 
-BindingsLoadResult LoadInputBindings() {
+BindingsLoadResult LoadInputBindings(const DefaultBindings& defaults) {
     std::filesystem::path folder;
     try {
         folder = DataFolder::Path();
     } catch (const std::filesystem::filesystem_error& e) {
-        Input::SetBindings(InputBindings::Defaults());
+        Input::SetBindings(defaults.bindings);
         Log::Warning(std::string("Input: no data folder for the bindings: ") + e.what());
         return BindingsLoadResult::Unavailable;
     }
-    return LoadInputBindings(folder);
+    return LoadInputBindings(folder, defaults);
 }
 
 }  // namespace ew

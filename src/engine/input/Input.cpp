@@ -1,3 +1,5 @@
+// The frame-by-frame state of named input: queued changes applied at each frame start, bound
+// sources combined into named buttons and axes, and the captures that take input from the game.
 #include "engine/input/Input.h"
 
 #include <algorithm>
@@ -25,7 +27,7 @@ struct FrameSet {
 };
 
 struct InputState {
-    InputBindings bindings = InputBindings::Defaults();
+    InputBindings bindings;
     std::vector<Change> queue;
     float pixelsPerUnit = 10.0f;
 
@@ -47,8 +49,14 @@ struct InputState {
     std::map<std::string, bool, std::less<>> padButtons;
     std::map<std::string, float, std::less<>> padAxes;
 
-    std::map<std::string, bool, std::less<>> buttonsHeld;
+    std::map<std::string, bool, std::less<>> buttonsHeld;  // as the game last saw them
     FrameSet buttons;
+
+    std::set<int> captures;
+    int nextCapture = 1;
+    bool capturedAtFrameStart = false;
+    // buttons held now that were pressed while captured: idle until let go
+    std::set<std::string, std::less<>> pressedInCapture;
 };
 
 InputState& S() {
@@ -103,8 +111,10 @@ void ApplyToggle(InputState& s, const std::string& name, bool on) {
 }
 
 // Each new press of a bound toggle's source switches it. A press and release between two frames
-// still counts; a stick or trigger counts once each time it passes half way.
-void StepBoundToggles(InputState& s) {
+// still counts; a stick or trigger counts once each time it passes half way. While captured the
+// sources are followed but switch nothing, so a key held through the capture does not switch the
+// toggle when it ends.
+void StepBoundToggles(InputState& s, bool switching) {
     for (const auto& [name, sources] : s.bindings.toggles) {
         bool held = false, pressed = false;
         for (const InputSource& src : sources) {
@@ -114,7 +124,7 @@ void StepBoundToggles(InputState& s) {
         bool& before = s.toggleSourcesHeld[name];
         pressed = pressed || (held && !before);
         before = held;
-        if (pressed) ApplyToggle(s, name, !s.toggles[name]);
+        if (pressed && switching) ApplyToggle(s, name, !s.toggles[name]);
     }
 }
 
@@ -183,10 +193,14 @@ void Apply(InputState& s, const Change& c) {
     }
 }
 
+bool Idle(const InputState& s) { return s.capturedAtFrameStart || !s.captures.empty(); }
+
 }  // namespace
 
 void Input::BeginFrame() {
     InputState& s = S();
+    const bool captured = !s.captures.empty();
+    s.capturedAtFrameStart = captured;
     s.keys.Clear();
     s.virtualPulse.Clear();
     s.buttons.Clear();
@@ -196,7 +210,7 @@ void Input::BeginFrame() {
     std::vector<Change> queue;
     queue.swap(s.queue);
     for (const Change& c : queue) Apply(s, c);
-    StepBoundToggles(s);
+    StepBoundToggles(s, !captured);
 
     // every named button: bound sources and the virtual button of the same name
     std::set<std::string, std::less<>> names;
@@ -216,6 +230,23 @@ void Input::BeginFrame() {
         wentDown = wentDown || s.virtualPulse.down.count(name);
         wentUp = wentUp || s.virtualPulse.up.count(name);
         bool& prev = s.buttonsHeld[name];
+        if (captured) {
+            // the game's view stays as it was; a toggle's state is the game's, not a press
+            if (held && !prev && !s.toggles.count(name)) {
+                s.pressedInCapture.insert(name);
+            } else if (!held) {
+                s.pressedInCapture.erase(name);
+            }
+            continue;
+        }
+        if (auto it = s.pressedInCapture.find(name); it != s.pressedInCapture.end()) {
+            // still the press from under the capture, or its release: neither is the game's
+            if (!wentDown) {
+                if (!held) s.pressedInCapture.erase(it);
+                continue;
+            }
+            s.pressedInCapture.erase(it);  // a new press of its own
+        }
         if ((held && !prev) || wentDown) s.buttons.down.insert(name);
         if ((!held && prev) || wentUp) s.buttons.up.insert(name);
         prev = held;
@@ -226,21 +257,29 @@ void Input::Attach(Engine& engine) {
     engine.AddFrameStartHook([] { BeginFrame(); });
 }
 
-void Input::Reset() {
-    InputBindings b = InputBindings::Defaults();
-    S() = InputState{};
-    S().bindings = std::move(b);
+void Input::Reset() { S() = InputState{}; }
+
+int Input::BeginCapture() {
+    InputState& s = S();
+    int id = s.nextCapture++;
+    s.captures.insert(id);
+    return id;
 }
+void Input::EndCapture(int id) { S().captures.erase(id); }
+bool Input::captured() { return Idle(S()); }
 
 bool Input::GetButton(std::string_view name) {
-    auto it = S().buttonsHeld.find(name);
-    return it != S().buttonsHeld.end() && it->second;
+    const InputState& s = S();
+    if (Idle(s)) return false;
+    auto it = s.buttonsHeld.find(name);
+    return it != s.buttonsHeld.end() && it->second;
 }
-bool Input::GetButtonDown(std::string_view name) { return S().buttons.down.count(name) > 0; }
-bool Input::GetButtonUp(std::string_view name) { return S().buttons.up.count(name) > 0; }
+bool Input::GetButtonDown(std::string_view name) { return !Idle(S()) && S().buttons.down.count(name) > 0; }
+bool Input::GetButtonUp(std::string_view name) { return !Idle(S()) && S().buttons.up.count(name) > 0; }
 
 float Input::GetAxis(std::string_view name) {
     const InputState& s = S();
+    if (Idle(s)) return 0;
     float value = 0;
     if (auto it = s.bindings.axes.find(name); it != s.bindings.axes.end()) {
         for (const auto& src : it->second) {
@@ -268,15 +307,15 @@ float Input::GetAxis(std::string_view name) {
     return std::clamp(value, -1.0f, 1.0f);
 }
 
-bool Input::GetKey(std::string_view key) { return S().keysHeld.count(key) > 0; }
-bool Input::GetKeyDown(std::string_view key) { return S().keys.down.count(key) > 0; }
-bool Input::GetKeyUp(std::string_view key) { return S().keys.up.count(key) > 0; }
-bool Input::GetMouseButton(int b) { return b >= 0 && b < 3 && S().mouseHeld[b]; }
-bool Input::GetMouseButtonDown(int b) { return b >= 0 && b < 3 && S().mouseDown[b]; }
-bool Input::GetMouseButtonUp(int b) { return b >= 0 && b < 3 && S().mouseUp[b]; }
+bool Input::GetKey(std::string_view key) { return !Idle(S()) && S().keysHeld.count(key) > 0; }
+bool Input::GetKeyDown(std::string_view key) { return !Idle(S()) && S().keys.down.count(key) > 0; }
+bool Input::GetKeyUp(std::string_view key) { return !Idle(S()) && S().keys.up.count(key) > 0; }
+bool Input::GetMouseButton(int b) { return !Idle(S()) && b >= 0 && b < 3 && S().mouseHeld[b]; }
+bool Input::GetMouseButtonDown(int b) { return !Idle(S()) && b >= 0 && b < 3 && S().mouseDown[b]; }
+bool Input::GetMouseButtonUp(int b) { return !Idle(S()) && b >= 0 && b < 3 && S().mouseUp[b]; }
 float Input::mouseX() { return S().mousePosX; }
 float Input::mouseY() { return S().mousePosY; }
-float Input::mouseScrollDelta() { return S().scrollY; }
+float Input::mouseScrollDelta() { return Idle(S()) ? 0.0f : S().scrollY; }
 
 void Input::PressButton(const std::string& name) { S().queue.push_back({Change::Kind::Press, {}, name}); }
 void Input::ReleaseButton(const std::string& name) { S().queue.push_back({Change::Kind::Release, {}, name}); }

@@ -5,6 +5,16 @@
 // "down" for exactly the one frame after the event, the same for every reader in that frame.
 // Code may also press, release or toggle a virtual button (a touch toggle set by the game); that
 // is reported like any other press or release, in the next frame.
+//
+// A capture takes the player's input away from the game, as a phone's full-screen video takes
+// the touch screen from the application under it: while one is held, the game reads every
+// button, axis (mouse look too), key and mouse button as idle, with no press or release, and a
+// press of a toggle's bound key does not switch it. Toggle states keep their values (code may
+// still set them; a change shows when the capture ends). The interface (EventSystem) gets its
+// pointer and keys before this layer, so a panel's own buttons still work. A capture takes hold
+// at once, even for the rest of the frame in which it began, and lets go at the next frame start
+// after it ended; a button pressed during it and still held then stays idle until it is let go,
+// so the end of a capture never reads as a press.
 #pragma once
 
 #include <map>
@@ -59,6 +69,12 @@ public:
     // Platform events (keyboard, mouse). Applied at the next frame start.
     static void QueueEvent(const WindowEvent& event);
 
+    // Takes the input from the game until EndCapture(id); captures nest.
+    static int BeginCapture();
+    static void EndCapture(int id);
+    // True while a capture is held, or when one held at this frame's start.
+    static bool captured();
+
     static void SetBindings(InputBindings bindings);
     static const InputBindings& bindings();
     // Pixels of mouse motion per unit of "Mouse X" / "Mouse Y".
@@ -67,6 +83,7 @@ public:
     // Applies queued changes; the engine calls it at every frame start (see Attach).
     static void BeginFrame();
     static void Attach(Engine& engine);
+    // Forgets every state, binding and capture.
     static void Reset();
 };
 

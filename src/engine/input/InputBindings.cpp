@@ -1,3 +1,4 @@
+// Reading and writing the bindings text; which names a game binds is the game's own table.
 #include "engine/input/InputBindings.h"
 
 #include <set>
@@ -5,14 +6,6 @@
 
 namespace ew {
 namespace {
-
-InputSource Key(std::string k) { return {InputSource::Kind::Key, std::move(k), "", 0}; }
-InputSource Pair(std::string pos, std::string neg) {
-    return {InputSource::Kind::KeyPair, std::move(pos), std::move(neg), 0};
-}
-InputSource Mouse(int b) { return {InputSource::Kind::MouseButton, "", "", b}; }
-InputSource PadButton(std::string n) { return {InputSource::Kind::PadButton, std::move(n), "", 0}; }
-InputSource PadAxis(std::string n) { return {InputSource::Kind::PadAxis, std::move(n), "", 0}; }
 
 std::string Trim(std::string_view s) {
     std::size_t a = s.find_first_not_of(" \t\r");
@@ -33,25 +26,25 @@ std::optional<InputSource> ParseSource(const std::string& text, std::string* why
         *why = "empty name in '" + text + "'";
         return std::nullopt;
     }
-    if (kind == "key") return Key(value);
+    if (kind == "key") return InputSource::Key(value);
     if (kind == "keys") {
         auto slash = value.find('/');
         if (slash == std::string::npos || slash == 0 || slash + 1 == value.size()) {
             *why = "keys needs POSITIVE/NEGATIVE, got '" + value + "'";
             return std::nullopt;
         }
-        return Pair(value.substr(0, slash), value.substr(slash + 1));
+        return InputSource::KeyPair(value.substr(0, slash), value.substr(slash + 1));
     }
     if (kind == "mouse") {
         if (value != "0" && value != "1" && value != "2") {
             *why = "mouse button must be 0, 1 or 2, got '" + value + "'";
             return std::nullopt;
         }
-        return Mouse(value[0] - '0');
+        return InputSource::Mouse(value[0] - '0');
     }
     if (kind == "pad") {
         static const std::set<std::string> axes = {"leftx", "lefty", "rightx", "righty", "lefttrigger", "righttrigger"};
-        return axes.count(value) ? PadAxis(value) : PadButton(value);
+        return axes.count(value) ? InputSource::PadAxis(value) : InputSource::PadButton(value);
     }
     *why = "unknown input kind '" + kind + "'";
     return std::nullopt;
@@ -69,26 +62,6 @@ std::string SourceText(const InputSource& s) {
 }
 
 }  // namespace
-
-InputBindings InputBindings::Defaults() {
-    InputBindings b;
-    b.axes["Horizontal"] = {Pair("d", "a"), Pair("right", "left"), PadAxis("leftx")};
-    b.axes["Vertical"] = {Pair("w", "s"), Pair("up", "down"), PadAxis("lefty")};
-    b.axes["Mouse X"] = {PadAxis("rightx")};
-    b.axes["Mouse Y"] = {PadAxis("righty")};
-    b.buttons["Jump"] = {Key("space"), PadButton("a")};
-    b.buttons["Dig"] = {Mouse(0), PadAxis("righttrigger")};
-    b.buttons["Place"] = {Mouse(1), PadAxis("lefttrigger")};
-    b.buttons["Fire"] = {Key("f"), PadButton("x")};
-    b.toggles["Fly"] = {Key("v"), PadButton("y")};
-    b.buttons["Dismount"] = {Key("x"), PadButton("b")};
-    b.buttons["Inventory"] = {Key("e"), PadButton("back")};
-    b.buttons["Back"] = {Key("escape"), PadButton("start")};
-    b.buttons["Fire1"] = {Mouse(0)};
-    b.buttons["Fire2"] = {Mouse(1)};
-    b.buttons["Fire3"] = {Key("left shift")};
-    return b;
-}
 
 std::optional<InputBindings> InputBindings::Parse(std::string_view text, std::string* error) {
     InputBindings out;
@@ -136,9 +109,9 @@ std::optional<InputBindings> InputBindings::Parse(std::string_view text, std::st
     return out;
 }
 
-std::string InputBindings::ToText() const {
-    std::string out =
-        "# Emberwild input bindings: button|axis|toggle NAME = kind:name, ...\n"
+std::string InputBindings::ToText(std::string_view title) const {
+    std::string out = "# " + std::string(title) +
+        ": button|axis|toggle NAME = kind:name, ...\n"
         "# kinds: key:NAME, keys:POSITIVE/NEGATIVE (axes), mouse:0|1|2, pad:NAME (SDL controller names)\n"
         "# a toggle switches on at one press and off at the next\n";
     auto write = [&](const char* kind, const auto& map) {

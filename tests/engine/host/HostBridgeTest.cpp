@@ -1,3 +1,4 @@
+// The host bridge both ways, and the scripted host that stands in for a host application.
 #include "engine/host/HostBridge.h"
 
 #include <gtest/gtest.h>
@@ -5,6 +6,7 @@
 #include <stdexcept>
 
 #include "engine/core/Log.h"
+#include "engine/host/DesktopPlatform.h"
 #include "engine/host/ScriptedHost.h"
 #include "engine/scene/Engine.h"
 
@@ -26,7 +28,9 @@ protected:
         HostBridge::ClearForTests();
         HostBridge::Attach(engine);
         host = std::make_shared<ScriptedHost>();
-        host->rewardedMethods = {"BlockVideo"};
+        host->rewardedMethods = {"ShowVideo"};
+        host->rewardTarget = "Adverts";
+        host->rewardMethod = "Watched";
         host->answers["SetEmail"] = "player@example";
         HostBridge::SetHost(host);
         Log::SetConsoleMuted(true);
@@ -71,13 +75,30 @@ TEST_F(Bridge, RegistrationsEndWithTheirComponent) {
 }
 
 TEST_F(Bridge, RewardedPlacementsCompleteOnlyWhenConfigured) {
-    HostBridge::Call("BlockVideo");
-    HostBridge::Call("ControlAD");
+    std::vector<std::string> watched;
+    struct Adverts : Component {
+        std::vector<std::string>* watched = nullptr;
+        void Start() override {
+            HostBridge::RegisterMethod(this, "Watched", [this](const std::string&) { watched->push_back("watched"); });
+        }
+    };
+    engine.scene().CreateObject("Adverts")->AddComponent<Adverts>()->watched = &watched;
+    engine.Frame(0.016f);
+    HostBridge::Call("ShowVideo");
+    HostBridge::Call("ShowBanner");
     EXPECT_EQ(HostBridge::PendingCount(), 1u);
+    engine.Frame(0.016f);
+    EXPECT_EQ(watched, std::vector<std::string>{"watched"}) << "reported to the object and method the game named";
     host->completeVideos = false;
-    HostBridge::Call("BlockVideo");
-    EXPECT_EQ(HostBridge::PendingCount(), 1u);
-    EXPECT_EQ(host->CountCalls("BlockVideo"), 2);
+    HostBridge::Call("ShowVideo");
+    EXPECT_EQ(HostBridge::PendingCount(), 0u);
+    EXPECT_EQ(host->CountCalls("ShowVideo"), 2);
+}
+
+TEST(DesktopPlatform, OpensOnlyWebAndMailAddresses) {
+    // the refusals only: an accepted address would open the machine's browser
+    EXPECT_FALSE(OpenUrl("file:///etc/passwd"));
+    EXPECT_FALSE(OpenUrl("xdg-open; rm -rf ~"));
 }
 
 class ThrowingHost : public NullHost {

@@ -16,6 +16,17 @@ namespace {
 
 namespace fs = std::filesystem;
 
+// The defaults a game would pass; the engine has none of its own.
+DefaultBindings TestDefaults() {
+    DefaultBindings d;
+    d.title = "Test input bindings";
+    d.bindings.buttons["Action"] = {InputSource::Key("space"), InputSource::PadButton("a")};
+    d.bindings.buttons["Use"] = {InputSource::Mouse(0), InputSource::PadAxis("righttrigger")};
+    d.bindings.axes["Forward"] = {InputSource::KeyPair("w", "s")};
+    d.bindings.toggles["Switch"] = {InputSource::Key("v"), InputSource::PadButton("y")};
+    return d;
+}
+
 class BindingsFolder : public testing::Test {
 protected:
     void SetUp() override {
@@ -33,21 +44,23 @@ protected:
 };
 
 TEST_F(BindingsFolder, AMissingFileIsWrittenWithTheDefaultsWhichReadBackTheSame) {
-    EXPECT_EQ(LoadInputBindings(folder), BindingsLoadResult::WroteDefaults);
+    const DefaultBindings defaults = TestDefaults();
+    EXPECT_EQ(LoadInputBindings(folder, defaults), BindingsLoadResult::WroteDefaults);
     ASSERT_TRUE(fs::exists(folder / kBindingsFileName));
-    EXPECT_EQ(Input::bindings().ToText(), InputBindings::Defaults().ToText());
+    EXPECT_EQ(Input::bindings().ToText(), defaults.bindings.ToText());
     std::string written = ReadWholeFile(folder / kBindingsFileName);
-    EXPECT_NE(written.find("toggle Fly = key:v"), std::string::npos) << written;
-    EXPECT_EQ(LoadInputBindings(folder), BindingsLoadResult::Loaded);
-    EXPECT_EQ(Input::bindings().ToText(), InputBindings::Defaults().ToText());
+    EXPECT_EQ(written.rfind("# Test input bindings: ", 0), 0u) << written;
+    EXPECT_NE(written.find("toggle Switch = key:v, pad:y"), std::string::npos) << written;
+    EXPECT_EQ(LoadInputBindings(folder, defaults), BindingsLoadResult::Loaded);
+    EXPECT_EQ(Input::bindings().ToText(), defaults.bindings.ToText());
 }
 
 TEST_F(BindingsFolder, APlayersFileIsUsed) {
     Write("button Jump = key:j\ntoggle Fly = key:g\n");
-    EXPECT_EQ(LoadInputBindings(folder), BindingsLoadResult::Loaded);
+    EXPECT_EQ(LoadInputBindings(folder, TestDefaults()), BindingsLoadResult::Loaded);
     EXPECT_EQ(Input::bindings().buttons.at("Jump")[0].name, "j");
     EXPECT_EQ(Input::bindings().toggles.at("Fly")[0].name, "g");
-    EXPECT_FALSE(Input::bindings().buttons.count("Dig"));
+    EXPECT_FALSE(Input::bindings().buttons.count("Action")) << "a default the file leaves out stays out";
 }
 
 TEST_F(BindingsFolder, ABadFileIsLoggedWithItsLineAndKeptWhileTheDefaultsAreUsed) {
@@ -55,17 +68,17 @@ TEST_F(BindingsFolder, ABadFileIsLoggedWithItsLineAndKeptWhileTheDefaultsAreUsed
     Write(text);
     Input::SetBindings(InputBindings{});  // whatever was there before must not survive
     LogCapture log;
-    EXPECT_EQ(LoadInputBindings(folder), BindingsLoadResult::BadFile);
+    EXPECT_EQ(LoadInputBindings(folder, TestDefaults()), BindingsLoadResult::BadFile);
     EXPECT_TRUE(log.Contains("line 3: unknown input kind 'wand'")) << (log.Lines().empty() ? "" : log.Lines()[0].text);
-    EXPECT_EQ(Input::bindings().ToText(), InputBindings::Defaults().ToText());
+    EXPECT_EQ(Input::bindings().ToText(), TestDefaults().bindings.ToText());
     EXPECT_EQ(ReadWholeFile(folder / kBindingsFileName), text) << "the player's file is not overwritten";
 }
 
 TEST_F(BindingsFolder, AFolderThatCannotBeWrittenStillGivesTheDefaults) {
     fs::path missing = folder / "not-there";
     LogCapture log;
-    EXPECT_EQ(LoadInputBindings(missing), BindingsLoadResult::Unavailable);
-    EXPECT_EQ(Input::bindings().ToText(), InputBindings::Defaults().ToText());
+    EXPECT_EQ(LoadInputBindings(missing, TestDefaults()), BindingsLoadResult::Unavailable);
+    EXPECT_EQ(Input::bindings().ToText(), TestDefaults().bindings.ToText());
     EXPECT_EQ(log.Count(LogLevel::Warning), 1);
 }
 
@@ -80,68 +93,69 @@ class KeyToggle : public testing::Test {
 protected:
     void SetUp() override {
         Input::Reset();
+        Input::SetBindings(TestDefaults().bindings);
         Input::Attach(engine);
     }
     void TearDown() override { Input::Reset(); }
     void Tap(const std::string& key) {
         Input::QueueEvent(Key(WindowEventType::KeyDown, key));
         engine.Frame(0.016f);
-        down = Input::GetButtonDown("Fly");
-        up = Input::GetButtonUp("Fly");
+        down = Input::GetButtonDown("Switch");
+        up = Input::GetButtonUp("Switch");
         Input::QueueEvent(Key(WindowEventType::KeyUp, key));
         engine.Frame(0.016f);
-        down = down || Input::GetButtonDown("Fly");
-        up = up || Input::GetButtonUp("Fly");
+        down = down || Input::GetButtonDown("Switch");
+        up = up || Input::GetButtonUp("Switch");
     }
     Engine engine;
     bool down = false, up = false;
 };
 
-TEST_F(KeyToggle, EachPressOfVSwitchesFlyingAndLettingGoChangesNothing) {
+TEST_F(KeyToggle, EachPressOfTheKeySwitchesItAndLettingGoChangesNothing) {
     Tap("v");
     EXPECT_TRUE(down);
     EXPECT_FALSE(up);
-    EXPECT_TRUE(Input::GetToggle("Fly"));
-    EXPECT_TRUE(Input::GetButton("Fly")) << "still on after the key is let go";
+    EXPECT_TRUE(Input::GetToggle("Switch"));
+    EXPECT_TRUE(Input::GetButton("Switch")) << "still on after the key is let go";
     Tap("v");
     EXPECT_FALSE(down);
     EXPECT_TRUE(up);
-    EXPECT_FALSE(Input::GetToggle("Fly"));
-    EXPECT_FALSE(Input::GetButton("Fly"));
+    EXPECT_FALSE(Input::GetToggle("Switch"));
+    EXPECT_FALSE(Input::GetButton("Switch"));
 }
 
 TEST_F(KeyToggle, CodeAndTheKeyShareOneState) {
     Tap("v");
-    Input::SetToggle("Fly", false);  // the fly time ran out
+    Input::SetToggle("Switch", false);  // the game switched it off
     engine.Frame(0.016f);
-    EXPECT_TRUE(Input::GetButtonUp("Fly"));
-    Tap("v");  // so the next press starts flying again rather than stopping
+    EXPECT_TRUE(Input::GetButtonUp("Switch"));
+    Tap("v");  // so the next press switches it on again rather than off
     EXPECT_TRUE(down);
-    EXPECT_TRUE(Input::GetToggle("Fly"));
+    EXPECT_TRUE(Input::GetToggle("Switch"));
 }
 
 TEST_F(KeyToggle, AControllerButtonSwitchesOncePerPress) {
     Input::SetPadButton("y", true);
     engine.Frame(0.016f);
-    EXPECT_TRUE(Input::GetButtonDown("Fly"));
+    EXPECT_TRUE(Input::GetButtonDown("Switch"));
     engine.Frame(0.016f);
     engine.Frame(0.016f);
-    EXPECT_TRUE(Input::GetToggle("Fly")) << "holding the button does not switch it back and forth";
+    EXPECT_TRUE(Input::GetToggle("Switch")) << "holding the button does not switch it back and forth";
     Input::SetPadButton("y", false);
     engine.Frame(0.016f);
-    EXPECT_TRUE(Input::GetToggle("Fly"));
+    EXPECT_TRUE(Input::GetToggle("Switch"));
     Input::SetPadButton("y", true);
     engine.Frame(0.016f);
-    EXPECT_TRUE(Input::GetButtonUp("Fly"));
-    EXPECT_FALSE(Input::GetToggle("Fly"));
+    EXPECT_TRUE(Input::GetButtonUp("Switch"));
+    EXPECT_FALSE(Input::GetToggle("Switch"));
 }
 
 TEST_F(KeyToggle, AQuickTapBetweenTwoFramesStillSwitches) {
     Input::QueueEvent(Key(WindowEventType::KeyDown, "v"));
     Input::QueueEvent(Key(WindowEventType::KeyUp, "v"));
     engine.Frame(0.016f);
-    EXPECT_TRUE(Input::GetButtonDown("Fly"));
-    EXPECT_TRUE(Input::GetToggle("Fly"));
+    EXPECT_TRUE(Input::GetButtonDown("Switch"));
+    EXPECT_TRUE(Input::GetToggle("Switch"));
 }
 
 }  // namespace

@@ -28,6 +28,12 @@ protected:
     void SetUp() override {
         setenv("SDL_VIDEODRIVER", "offscreen", 1);
         Input::Reset();
+        InputBindings bindings;  // the test's own names: the engine binds none
+        bindings.buttons["Action"] = {InputSource::PadButton("a")};
+        bindings.buttons["Use"] = {InputSource::PadAxis("righttrigger")};
+        bindings.axes["Forward"] = {InputSource::PadAxis("lefty")};
+        bindings.axes["Turn"] = {InputSource::PadAxis("rightx")};
+        Input::SetBindings(bindings);
         Input::Attach(engine);
         ASSERT_TRUE(poller.Open()) << SDL_GetError();
     }
@@ -71,16 +77,16 @@ TEST_F(VirtualPad, AControllerPluggedInDuringTheGameDrivesTheBoundButtonsAndAxes
     SDL_JoystickSetVirtualAxis(joystick, SDL_CONTROLLER_AXIS_RIGHTX, 16384);
     SDL_JoystickSetVirtualAxis(joystick, SDL_CONTROLLER_AXIS_TRIGGERRIGHT, 32767);
     Frame();
-    EXPECT_TRUE(Input::GetButtonDown("Jump"));
-    EXPECT_TRUE(Input::GetButtonDown("Dig")) << "the right trigger digs";
-    EXPECT_NEAR(Input::GetAxis("Vertical"), 1.0f, 1e-3f);
-    EXPECT_NEAR(Input::GetAxis("Mouse X"), 0.5f, 1e-3f);
+    EXPECT_TRUE(Input::GetButtonDown("Action"));
+    EXPECT_TRUE(Input::GetButtonDown("Use")) << "a trigger pulled past half way is a held button";
+    EXPECT_NEAR(Input::GetAxis("Forward"), 1.0f, 1e-3f);
+    EXPECT_NEAR(Input::GetAxis("Turn"), 0.5f, 1e-3f);
 
     Unplug();  // pulled out while held: nothing stays pressed
     Frame();
     EXPECT_TRUE(poller.controllerNames().empty());
-    EXPECT_TRUE(Input::GetButtonUp("Jump"));
-    EXPECT_FLOAT_EQ(Input::GetAxis("Vertical"), 0.0f);
+    EXPECT_TRUE(Input::GetButtonUp("Action"));
+    EXPECT_FLOAT_EQ(Input::GetAxis("Forward"), 0.0f);
 }
 
 }  // namespace

@@ -1,3 +1,4 @@
+// Named input frame by frame, the bindings text, and scripted input.
 #include "engine/input/Input.h"
 
 #include <gtest/gtest.h>
@@ -15,10 +16,24 @@ WindowEvent KeyEvent(WindowEventType type, const std::string& key) {
     return e;
 }
 
+// A table of the test's own: the engine binds no names by itself.
+InputBindings TestBindings() {
+    std::string error;
+    auto b = InputBindings::Parse(
+        "axis Forward = keys:w/s, keys:up/down\n"
+        "button Action = key:space, pad:a\n"
+        "button Use = mouse:0\n"
+        "toggle Switch = key:v, pad:y\n",
+        &error);
+    EXPECT_TRUE(b) << error;
+    return b.value_or(InputBindings{});
+}
+
 class InputFrames : public testing::Test {
 protected:
     void SetUp() override {
         Input::Reset();
+        Input::SetBindings(TestBindings());
         Input::Attach(engine);
     }
     void TearDown() override { Input::Reset(); }
@@ -28,18 +43,18 @@ protected:
 TEST_F(InputFrames, AKeyMakesItsButtonDownForOneFrameThenHeldThenUp) {
     Input::QueueEvent(KeyEvent(WindowEventType::KeyDown, "space"));
     engine.Frame(0.016f);
-    EXPECT_TRUE(Input::GetButtonDown("Jump"));
-    EXPECT_TRUE(Input::GetButton("Jump"));
+    EXPECT_TRUE(Input::GetButtonDown("Action"));
+    EXPECT_TRUE(Input::GetButton("Action"));
     EXPECT_TRUE(Input::GetKeyDown("space"));
     engine.Frame(0.016f);
-    EXPECT_FALSE(Input::GetButtonDown("Jump"));
-    EXPECT_TRUE(Input::GetButton("Jump"));
+    EXPECT_FALSE(Input::GetButtonDown("Action"));
+    EXPECT_TRUE(Input::GetButton("Action"));
     Input::QueueEvent(KeyEvent(WindowEventType::KeyUp, "space"));
     engine.Frame(0.016f);
-    EXPECT_TRUE(Input::GetButtonUp("Jump"));
-    EXPECT_FALSE(Input::GetButton("Jump"));
+    EXPECT_TRUE(Input::GetButtonUp("Action"));
+    EXPECT_FALSE(Input::GetButton("Action"));
     engine.Frame(0.016f);
-    EXPECT_FALSE(Input::GetButtonUp("Jump"));
+    EXPECT_FALSE(Input::GetButtonUp("Action"));
 }
 
 TEST_F(InputFrames, APressAndReleaseBetweenFramesStillCountsBoth) {
@@ -51,22 +66,22 @@ TEST_F(InputFrames, APressAndReleaseBetweenFramesStillCountsBoth) {
     Input::QueueEvent(down);
     Input::QueueEvent(up);
     engine.Frame(0.016f);
-    EXPECT_TRUE(Input::GetButtonDown("Dig"));
-    EXPECT_TRUE(Input::GetButtonUp("Dig"));
-    EXPECT_FALSE(Input::GetButton("Dig"));
+    EXPECT_TRUE(Input::GetButtonDown("Use"));
+    EXPECT_TRUE(Input::GetButtonUp("Use"));
+    EXPECT_FALSE(Input::GetButton("Use"));
 }
 
 TEST_F(InputFrames, KeyPairsAndVirtualAxesMakeAxes) {
     Input::QueueEvent(KeyEvent(WindowEventType::KeyDown, "w"));
     engine.Frame(0.016f);
-    EXPECT_FLOAT_EQ(Input::GetAxis("Vertical"), 1);
+    EXPECT_FLOAT_EQ(Input::GetAxis("Forward"), 1);
     Input::QueueEvent(KeyEvent(WindowEventType::KeyDown, "s"));
     engine.Frame(0.016f);
-    EXPECT_FLOAT_EQ(Input::GetAxis("Vertical"), 0);
-    Input::SetAxis("Horizontal", 0.5f);
+    EXPECT_FLOAT_EQ(Input::GetAxis("Forward"), 0);
+    Input::SetAxis("Sideways", 0.5f);
     Input::AddMouseDelta(20, 10);
     engine.Frame(0.016f);
-    EXPECT_FLOAT_EQ(Input::GetAxis("Horizontal"), 0.5f);
+    EXPECT_FLOAT_EQ(Input::GetAxis("Sideways"), 0.5f);
     EXPECT_FLOAT_EQ(Input::GetAxis("Mouse X"), 2.0f);
     EXPECT_FLOAT_EQ(Input::GetAxis("Mouse Y"), -1.0f);  // moving the mouse down looks down
     engine.Frame(0.016f);
@@ -74,16 +89,16 @@ TEST_F(InputFrames, KeyPairsAndVirtualAxesMakeAxes) {
 }
 
 TEST_F(InputFrames, TogglesSetFromCodeReportPressAndReleaseOnce) {
-    Input::SetToggle("Fly", true);
+    Input::SetToggle("Switch", true);
     engine.Frame(0.016f);
-    EXPECT_TRUE(Input::GetButtonDown("Fly"));
-    EXPECT_TRUE(Input::GetToggle("Fly"));
-    Input::SetToggle("Fly", true);  // no change, no event
+    EXPECT_TRUE(Input::GetButtonDown("Switch"));
+    EXPECT_TRUE(Input::GetToggle("Switch"));
+    Input::SetToggle("Switch", true);  // no change, no event
     engine.Frame(0.016f);
-    EXPECT_FALSE(Input::GetButtonDown("Fly"));
-    Input::SetToggle("Fly", false);
+    EXPECT_FALSE(Input::GetButtonDown("Switch"));
+    Input::SetToggle("Switch", false);
     engine.Frame(0.016f);
-    EXPECT_TRUE(Input::GetButtonUp("Fly"));
+    EXPECT_TRUE(Input::GetButtonUp("Switch"));
 }
 
 TEST_F(InputFrames, LosingFocusReleasesEverything) {
@@ -93,7 +108,7 @@ TEST_F(InputFrames, LosingFocusReleasesEverything) {
     lost.type = WindowEventType::FocusLost;
     Input::QueueEvent(lost);
     engine.Frame(0.016f);
-    EXPECT_FLOAT_EQ(Input::GetAxis("Vertical"), 0);
+    EXPECT_FLOAT_EQ(Input::GetAxis("Forward"), 0);
     EXPECT_TRUE(Input::GetKeyUp("w"));
 }
 
@@ -121,9 +136,9 @@ TEST(InputBindings, ParsesTheFileAndNamesTheBadLine) {
         EXPECT_FALSE(InputBindings::Parse(c.text, &error)) << c.text;
         EXPECT_NE(error.find(c.why), std::string::npos) << error;
     }
-    auto again = InputBindings::Parse(InputBindings::Defaults().ToText(), &error);
+    auto again = InputBindings::Parse(TestBindings().ToText(), &error);
     ASSERT_TRUE(again) << error;
-    EXPECT_EQ(again->ToText(), InputBindings::Defaults().ToText());
+    EXPECT_EQ(again->ToText(), TestBindings().ToText());
 }
 
 TEST_F(InputFrames, AScriptPlaysAtItsTimes) {

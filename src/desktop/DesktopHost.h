@@ -5,6 +5,11 @@
 //   appears, and closing the panel posts the completion message (Video_CallBack to "ADManager")
 //   back into the game, so the game's reward screen comes up after the panel is gone. Other
 //   placements (interstitials) show nothing.
+// - While the panel shows it holds the game's input (an InputCapture on it), as a phone's video
+//   holds the touch screen: the game reads its buttons, axes, toggles and mouse look as idle, so
+//   nothing the player presses meanwhile sends another placement, which would take the
+//   completion away from the video's own reward. The panel's close button is interface, which
+//   gets the pointer before the game's input, so it still works.
 // - "SetEmail", "SetMoreGame" and "SetPolicy" answer the asking object with the configured
 //   address, or "-1" when there is none (the game then hides the line or button).
 // - "MoreGame" and "Policy" open the configured page in the player's browser.
@@ -28,6 +33,7 @@
 #include "engine/host/HostApplication.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Handle.h"
+#include "rewards/HostVideos.h"
 
 namespace ew {
 
@@ -39,8 +45,8 @@ class Image;
 
 struct DesktopHostSettings {
     std::set<std::string, std::less<>> rewardedPlacements;
-    std::string rewardTarget = "ADManager";
-    std::string rewardMethod = "Video_CallBack";
+    std::string rewardTarget = rewards::kVideoReportObject;
+    std::string rewardMethod = rewards::kVideoReportMethod;
     float videoSeconds = 5;
     std::string email = "-1";  // the answer to "SetEmail"
     std::string moreGamesUrl;  // empty: no page, the answer is "-1"

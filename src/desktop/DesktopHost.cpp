@@ -1,4 +1,5 @@
-#include "engine/host/DesktopHost.h"
+// The desktop host: the rewarded-video panel, the service answers, pages and the data erase.
+#include "desktop/DesktopHost.h"
 
 #include <algorithm>
 #include <cmath>
@@ -9,6 +10,7 @@
 #include "engine/fs/DataFolder.h"
 #include "engine/host/DesktopPlatform.h"
 #include "engine/host/HostBridge.h"
+#include "engine/input/InputCapture.h"
 #include "engine/prefs/PreferenceStore.h"
 #include "engine/scene/Engine.h"
 #include "engine/ui/Button.h"
@@ -103,6 +105,9 @@ void DesktopHost::ShowVideo() {
     GameObject* root = canvas->gameObject();
     scene.DontDestroyOnLoad(root);
     if (!ui::EventSystem::current()) root->AddComponent<ui::EventSystem>();
+    // from now until the panel is gone the game reads no input: a press under the video would
+    // send another placement, and the completion would run that placement's callback instead
+    root->AddComponent<InputCapture>();
 
     // the whole window dark, so nothing of the game can be pressed through it
     GameObject* backdrop = ui::CreateUiObject(scene, "Backdrop", root);
