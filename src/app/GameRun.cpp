@@ -1,5 +1,6 @@
 #include "app/GameRun.h"
 
+#include <cstdio>
 #include <fstream>
 #include <sstream>
 
@@ -7,12 +8,13 @@
 #include "app/scene/GameScene.h"
 #include "blocks/BlockObj.h"
 #include "engine/core/Json.h"
-#include "engine/core/Log.h"
 #include "engine/input/InputScript.h"
 #include "engine/physics/CharacterController.h"
 #include "engine/scene/Engine.h"
+#include "engine/scene/SceneManager.h"
 #include "engine/ui/EventSystem.h"
 #include "player/BlockTargeting.h"
+#include "player/GameBindings.h"
 #include "player/MoxFirstPersonController.h"
 #include "player/MoxInputController.h"
 #include "player/PlayerController.h"
@@ -48,29 +50,38 @@ bool InstallScript(Engine& engine, GameScene& game, const std::string& path, std
     std::stringstream text;
     text << in.rdbuf();
 
-    auto* player = engine.scene().CreateObject("Scripted Input")->AddComponent<ScriptedInputPlayer>();
+    GameObject* holder = engine.scene().CreateObject("Scripted Input");
+    // the script goes on when it leaves the game for the start screen and comes back
+    engine.scene().DontDestroyOnLoad(holder);
+    auto* player = holder->AddComponent<ScriptedInputPlayer>();
     InputScript& script = player->script;
+    // the names the game reads, whatever the player's bindings file binds them to
+    script.SetInputNames(GameBindings());
     Scene* scene = &engine.scene();
     GameScene* g = &game;
     Engine* e = &engine;
-    script.AddAction("click", {1, 1, [](const std::vector<std::string>& a) {
+    InputScript* s = &script;
+    script.AddAction("click", {1, 1, [s, scene](const std::vector<std::string>& a) {
                                    ui::EventSystem* events = ui::EventSystem::current();
                                    if (!events)
-                                       Log::Warning("script: no event system to click " + a[0]);
-                                   else
-                                       events->ClickObject(a[0]);
+                                       return s->Fail("click " + a[0] + ": no event system to tap with");
+                                   if (!scene->Find(a[0]))
+                                       return s->Fail("click " + a[0] + ": no active object of that name");
+                                   // ClickObject has logged why it did not reach the object
+                                   if (!events->ClickObject(a[0]))
+                                       s->Fail("click " + a[0] + ": the tap did not reach it (see the warning above)");
                                }});
-    script.AddAction("equip", {1, 1, [scene](const std::vector<std::string>& a) {
+    script.AddAction("equip", {1, 1, [s, scene](const std::vector<std::string>& a) {
                                    BlockObj* entry = FindEntry(*scene, *ParseBlockType(a[0]));
                                    if (!entry)
-                                       Log::Warning("script: the catalogue has no entry for " + a[0]);
-                                   if (PlayerController::PlayerCont)
-                                       PlayerController::PlayerCont->SetEquippedBlock(entry);
+                                       return s->Fail("equip " + a[0] + ": the block catalogue has no entry for it");
+                                   if (!PlayerController::PlayerCont())
+                                       return s->Fail("equip " + a[0] + ": no player to hold it");
+                                   PlayerController::PlayerCont()->SetEquippedBlock(entry);
                                }});
-    script.AddAction("dump", {1, 1, [e, g](const std::vector<std::string>& a) {
-                                  if (!WriteText(a[0], DumpGameSceneState(*e, *g))) {
-                                      Log::Error("script: could not write the dump to " + a[0]);
-                                  }
+    script.AddAction("dump", {1, 1, [s, e, g](const std::vector<std::string>& a) {
+                                  if (!WriteText(a[0], DumpGameSceneState(*e, *g)))
+                                      s->Fail("dump " + a[0] + ": the file could not be written");
                               }});
     script.AddAction("quit", {0, 0, [e](const std::vector<std::string>&) { e->RequestQuit(); }});
 
@@ -88,7 +99,23 @@ bool InstallScript(Engine& engine, GameScene& game, const std::string& path, std
     return true;
 }
 
+std::string ScriptFailure(Engine& engine) {
+    auto* player = engine.scene().FindObjectOfType<ScriptedInputPlayer>(true);
+    return player ? player->script.failure() : std::string();
+}
+
+int ReportScriptFailure(Engine& engine, const std::string& path) {
+    std::string why = ScriptFailure(engine);
+    if (why.empty())
+        return 0;
+    std::fprintf(stderr, "emberwild: %s: %s\n", path.c_str(), why.c_str());
+    return 2;
+}
+
 std::string DumpGameSceneState(Engine& engine, const GameScene& game) {
+    // off the game scene (back at the start screen) the objects `game` points to are gone
+    if (engine.scenes().activeSceneName() != kGameScene)
+        return DumpEngineState(engine);
     std::string base = DumpGameState(engine, game.world);
     PlayerController* pc = game.player.player;
     MoxFirstPersonController* body = game.player.firstPerson;

@@ -1,6 +1,7 @@
-# The player scenario, headless: from a fresh data folder the player flies to land, falls, walks,
-# jumps, digs a block and places one, and quits; a second run must find the player where it was
-# and the placed block in the world (a save file of its chunk). A bad script line exits with 2.
+# The player scenario, headless: from a fresh data folder the player takes the fly video, flies to
+# land, falls, walks, jumps, digs a block and places one, and quits; a second run must find the
+# player where it was and the placed block in the world (a save file of its chunk). A bad script
+# line, or a step that cannot happen, exits with 2.
 file(REMOVE_RECURSE ${DATA})
 execute_process(COMMAND ${EMBERWILD} --headless --dt 0.02 --frames 1100 --seed 7 --data-dir ${DATA}
                         --script ${SCRIPTS}/player_first_run.txt --dump ${OUT}.first.json
@@ -17,9 +18,14 @@ string(JSON cz GET "${first}" player target cell 2)
 string(JSON px GET "${first}" player position 0)
 string(JSON py GET "${first}" player position 1)
 string(JSON pz GET "${first}" player position 2)
+string(JSON flyTime GET "${first}" player flyTimeRemaining)
 if(NOT grounded STREQUAL "ON" OR NOT targetClass STREQUAL "BlockBrick" OR py LESS 11)
   message(FATAL_ERROR "first run: grounded ${grounded}, looking at ${targetClass} at ${cx},${cy},${cz}, "
                       "player at ${px},${py},${pz}")
+endif()
+# the fly video at 1 s gave 600 s of flying, which count down until the quit at 19.5 s
+if(flyTime LESS 575 OR flyTime GREATER 600)
+  message(FATAL_ERROR "first run: ${flyTime} s of flying left at the quit; the fly video gives 600")
 endif()
 file(GLOB saves ${DATA}/voxelGameSaves/world2/*.bin)
 if(NOT saves)
@@ -66,10 +72,17 @@ if(NOT targetClass2 STREQUAL "BlockBrick" OR NOT cx2 EQUAL cx OR NOT cy2 EQUAL c
                       "the first run left a brick at ${cx},${cy},${cz}")
 endif()
 
-# a malformed script line is reported with its line number and the run exits with 2
-file(WRITE ${OUT}.bad.txt "0.0 equip BrickRed\n1.0 hold\n")
-execute_process(COMMAND ${EMBERWILD} --headless --frames 5 --data-dir ${DATA}.bad --script ${OUT}.bad.txt
-                RESULT_VARIABLE rc ERROR_VARIABLE err)
-if(NOT rc EQUAL 2 OR NOT err MATCHES "line 2")
-  message(FATAL_ERROR "bad script: exit ${rc}, message '${err}'")
-endif()
+# a malformed line, and a step that cannot happen (here a tap on a button that is not there: the
+# fly question's answer is "Advert"), are reported with their line number and the run exits with 2
+function(expect_script_fails name text line what)
+  file(WRITE ${OUT}.${name}.txt "${text}")
+  execute_process(COMMAND ${EMBERWILD} --headless --dt 0.02 --frames 200 --data-dir ${DATA}.bad
+                          --script ${OUT}.${name}.txt
+                  RESULT_VARIABLE rc ERROR_VARIABLE err)
+  if(NOT rc EQUAL 2 OR NOT err MATCHES "line ${line}: ${what}")
+    message(FATAL_ERROR "${name} script: exit ${rc}, message '${err}'")
+  endif()
+endfunction()
+expect_script_fails(malformed "0.0 equip BrickRed\n1.0 hold\n" 2 "'hold' takes 1")
+expect_script_fails(missing-button "0.0 equip BrickRed\n0.5 toggle Fly on\n1.0 click ButtonAdvert\n1.5 quit\n" 3
+                    "click ButtonAdvert: no active object")

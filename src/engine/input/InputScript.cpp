@@ -4,9 +4,11 @@
 #include <cmath>
 #include <sstream>
 
+#include "engine/core/Log.h"
 #include "engine/host/HostBridge.h"
 #include "engine/input/Input.h"
 #include "engine/scene/Engine.h"
+#include "engine/scene/Scene.h"
 
 namespace ew {
 namespace {
@@ -17,6 +19,54 @@ bool ParseDouble(const std::string& s, double& out) {
 }
 
 const char* const kBuiltIns[] = {"hold", "release", "press", "axis", "mouse", "toggle", "key", "host"};
+
+bool IsSpace(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\v' || c == '\f'; }
+
+// Words of a line. A word in double quotes may hold spaces and '#' ("Main Menu"); elsewhere '#'
+// starts a comment. A quote only opens a word and closes it, so a stray one is a mistake rather
+// than a guess at what was meant.
+bool SplitWords(const std::string& line, std::vector<std::string>& words, std::string& why) {
+    std::size_t i = 0;
+    const std::size_t n = line.size();
+    while (i < n) {
+        if (IsSpace(line[i])) {
+            ++i;
+            continue;
+        }
+        if (line[i] == '#') break;
+        if (line[i] == '"') {
+            std::size_t close = line.find('"', i + 1);
+            if (close == std::string::npos) {
+                why = "a quoted name is not closed";
+                return false;
+            }
+            if (close + 1 < n && !IsSpace(line[close + 1]) && line[close + 1] != '#') {
+                why = "a quoted name must be followed by a space";
+                return false;
+            }
+            words.push_back(line.substr(i + 1, close - i - 1));
+            i = close + 1;
+            continue;
+        }
+        std::size_t end = i;
+        for (; end < n && !IsSpace(line[end]) && line[end] != '#'; ++end) {
+            if (line[end] == '"') {
+                why = "a quote must start a word";
+                return false;
+            }
+        }
+        words.push_back(line.substr(i, end - i));
+        i = end;
+    }
+    return true;
+}
+
+template <class Map>
+std::string Names(const Map& map) {
+    std::string out;
+    for (const auto& [name, sources] : map) out.append(out.empty() ? "" : ", ").append(name);
+    return out.empty() ? "none" : out;
+}
 
 }  // namespace
 
@@ -41,6 +91,9 @@ void InputScript::AddAction(const std::string& name, ScriptAction action) {
 bool InputScript::Parse(std::string_view text, std::string* error) {
     commands_.clear();
     next_ = 0;
+    failure_.clear();
+    pendingReleases_.clear();
+    pendingKeyUps_.clear();
     std::istringstream in{std::string(text)};
     std::string line;
     int lineNo = 0;
@@ -52,10 +105,9 @@ bool InputScript::Parse(std::string_view text, std::string* error) {
     };
     while (std::getline(in, line)) {
         ++lineNo;
-        if (auto hash = line.find('#'); hash != std::string::npos) line.resize(hash);
-        std::istringstream words(line);
         std::vector<std::string> w;
-        for (std::string s; words >> s;) w.push_back(s);
+        std::string bad;
+        if (!SplitWords(line, w, bad)) return fail(bad);
         if (w.empty()) continue;
         ScriptCommand c;
         c.line = lineNo;
@@ -87,20 +139,43 @@ bool InputScript::Parse(std::string_view text, std::string* error) {
     return true;
 }
 
-void InputScript::Run(const ScriptCommand& c) {
+void InputScript::Fail(const std::string& why) {
+    if (failed()) return;  // the first failure is the one that explains the rest
+    failure_ = running_ ? "line " + std::to_string(running_->line) + ": " + why : why;
+    if (failure_.empty()) failure_ = "failed";
+}
+
+void InputScript::Run(const ScriptCommand& c, const Scene* scene) {
     const auto& a = c.args;
-    if (c.action == "hold") {
-        Input::PressButton(a[0]);
-    } else if (c.action == "release") {
-        Input::ReleaseButton(a[0]);
-    } else if (c.action == "press") {
-        Input::PressButton(a[0]);
-        pendingReleases_.push_back(a[0]);
+    if (c.action == "hold" || c.action == "release" || c.action == "press") {
+        if (names_) {
+            // a toggle pressed as a button would report a press without switching the toggle
+            if (names_->toggles.count(a[0])) {
+                return Fail(c.action + " " + a[0] + ": a toggle, switched with toggle " + a[0] + " on|off");
+            }
+            if (!names_->buttons.count(a[0])) {
+                return Fail(c.action + " " + a[0] + ": the game has no button of that name (buttons: " +
+                            Names(names_->buttons) + ")");
+            }
+        }
+        if (c.action == "release") {
+            Input::ReleaseButton(a[0]);
+        } else {
+            Input::PressButton(a[0]);
+            if (c.action == "press") pendingReleases_.push_back(a[0]);
+        }
     } else if (c.action == "axis") {
+        if (names_ && !names_->axes.count(a[0])) {
+            return Fail("axis " + a[0] + ": the game has no axis of that name (axes: " + Names(names_->axes) + ")");
+        }
         Input::SetAxis(a[0], std::stof(a[1]));
     } else if (c.action == "mouse") {
         Input::AddMouseDelta(std::stof(a[0]), std::stof(a[1]));
     } else if (c.action == "toggle") {
+        if (names_ && !names_->toggles.count(a[0])) {
+            return Fail("toggle " + a[0] + ": the game has no toggle of that name (toggles: " + Names(names_->toggles) +
+                        ")");
+        }
         Input::SetToggle(a[0], a[1] == "on");
     } else if (c.action == "key") {
         WindowEvent e;
@@ -109,6 +184,9 @@ void InputScript::Run(const ScriptCommand& c) {
         Input::QueueEvent(e);
         pendingKeyUps_.push_back(a[0]);
     } else if (c.action == "host") {
+        // the bridge delivers to the object of that name at the next frame start, or drops the
+        // message with a warning: a script must hear of it now
+        if (scene && !scene->Find(a[0])) return Fail("host " + a[0] + " " + a[1] + ": no active object of that name");
         HostBridge::Post(a[0], a[1], a.size() > 2 ? a[2] : "");
     } else {
         auto it = actions_.find(c.action);
@@ -116,9 +194,16 @@ void InputScript::Run(const ScriptCommand& c) {
     }
 }
 
-void ScriptedInputPlayer::Update() { script.RunUntil(engine().time()); }
+void ScriptedInputPlayer::Update() {
+    if (script.failed()) return;
+    script.RunUntil(engine().time(), &engine().scene());
+    if (script.failed()) {
+        Log::Error("script: " + script.failure());
+        engine().RequestQuit();
+    }
+}
 
-bool InputScript::RunUntil(double time) {
+bool InputScript::RunUntil(double time, const Scene* scene) {
     // presses from the previous frame are let go first, so each lasts exactly one frame
     for (const auto& name : pendingReleases_) Input::ReleaseButton(name);
     pendingReleases_.clear();
@@ -129,7 +214,11 @@ bool InputScript::RunUntil(double time) {
         Input::QueueEvent(e);
     }
     pendingKeyUps_.clear();
-    while (next_ < commands_.size() && commands_[next_].time <= time + 1e-9) Run(commands_[next_++]);
+    while (!failed() && next_ < commands_.size() && commands_[next_].time <= time + 1e-9) {
+        running_ = &commands_[next_++];
+        Run(*running_, scene);
+        running_ = nullptr;
+    }
     return !finished();
 }
 

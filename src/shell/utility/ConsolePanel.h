@@ -1,6 +1,7 @@
 // The on-screen log console of the game: GUIConsole collects the log (every line in test builds,
-// exceptions always), and this panel shows it in a LogView, following the newest line. F3 shows
-// and hides it.
+// exceptions always) from the moment the panel is built, and this panel shows it in a LogView,
+// following the newest line. F3 shows and hides it; the first showing has the lines of the whole
+// game so far.
 #pragma once
 
 #include <cstddef>

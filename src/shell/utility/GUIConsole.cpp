@@ -12,6 +12,8 @@ const char* EnumName(LogType type) {
     return nullptr;
 }
 
+GUIConsole::GUIConsole() { Setup(); }
+
 GUIConsole::~GUIConsole() { Teardown(); }
 
 void GUIConsole::Setup() {

@@ -1,6 +1,10 @@
 // The on-screen log console of test builds: it keeps every log line (and, in any build, every
 // reported exception) as a LogEntry and scrolls to the newest. Drawing comes with the interface
 // toolkit; until then it is the capture and the colour rule.
+//
+// It listens from the moment it is created, not from its first Awake: the console panel is
+// built hidden and wakes only when F3 first shows it, and the lines a player opens it for were
+// logged long before that.
 #pragma once
 
 #include <string>
@@ -33,10 +37,10 @@ public:
     // Ordinary lines are kept only in test builds; exceptions always.
     bool testBuild = kTestBuild;
 
-    GUIConsole() = default;
+    GUIConsole();
     ~GUIConsole() override;
 
-    // Subscribes to the engine log (once). Awake calls it when the console is on a scene object.
+    // Subscribes to the engine log (once); a new console already has. Awake calls it too.
     void Setup();
     void Teardown();
     bool subscribed() const { return subscription_ != 0; }

@@ -5,6 +5,7 @@
 #include "engine/core/Log.h"
 #include "engine/input/Input.h"
 #include "engine/scene/Engine.h"
+#include "engine/scene/SceneManager.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/LogView.h"
 #include "shell/utility/GUIConsole.h"
@@ -32,6 +33,39 @@ TEST(ConsolePanel, ShowsTheCapturedLogAndTogglesWithF3) {
     Input::QueueEvent(f3);
     engine.Frame(0.016f);
     EXPECT_TRUE(console->panel->activeSelf());
+    Input::Reset();
+}
+
+TEST(ConsolePanel, ShowsLinesLoggedBeforeF3FirstOpensIt) {
+    // as in the game: the panel is built in a scene load (into an inactive staging object) and
+    // stays hidden, so nothing on it wakes until F3 shows it
+    Input::Reset();
+    Engine engine;
+    Input::Attach(engine);
+    engine.scenes().Register("Console Scene", {[](Scene& s, GameObject*) {
+                                 GameObject* canvas = ui::CreateCanvas(s, "Canvas")->gameObject();
+                                 BuildConsolePanel(s, canvas)->console->testBuild = true;
+                             }});
+    ASSERT_TRUE(engine.scenes().LoadScene("Console Scene"));
+    auto* console = engine.scene().FindObjectOfType<ConsolePanel>();
+    ASSERT_NE(console, nullptr);
+    ASSERT_FALSE(console->panel->activeSelf());
+    Log::SetConsoleMuted(true);
+    Log::Warning("logged long before the console is opened");
+    engine.Frame(0.016f);
+    engine.Frame(0.016f);
+    Log::SetConsoleMuted(false);
+    WindowEvent f3;
+    f3.type = WindowEventType::KeyDown;
+    f3.key = "f3";
+    Input::QueueEvent(f3);
+    engine.Frame(0.016f);
+    ASSERT_TRUE(console->panel->activeSelf());
+    int shown = 0;
+    for (const auto& line : console->view->lines) {
+        if (line.text.find("logged long before the console is opened") != std::string::npos) ++shown;
+    }
+    EXPECT_EQ(shown, 1) << "the line is in the opened console, once";
     Input::Reset();
 }
 

@@ -16,10 +16,9 @@ protected:
 TEST_F(GUIConsoleTest, TestBuildsKeepEveryLineAndFollowTheNewest) {
     GUIConsole console;
     console.testBuild = true;
-    ew::Log::Info("before setup");
+    ew::Log::Info("hello");  // a new console listens before any Setup or Awake
     console.Setup();
-    console.Setup();  // once only
-    ew::Log::Info("hello");
+    console.Setup();  // once only: no line twice
     ew::Log::Warning("careful");
     ew::Log::Error("broken");
     ASSERT_EQ(console.log.size(), 3u);
@@ -51,6 +50,23 @@ TEST_F(GUIConsoleTest, OnASceneObjectItSubscribesAndStopsWhenDestroyed) {
     EXPECT_TRUE(console->subscribed());
     scene.DestroyImmediate(go);
     ew::Log::Info("nobody listens");  // must not reach the destroyed console
+}
+
+TEST_F(GUIConsoleTest, OnAHiddenObjectItListensBeforeItWakes) {
+    // the console panel is built hidden: its console must not wait for the first showing
+    ew::Scene scene;
+    ew::GameObject* go = scene.CreateObject("Console");
+    go->SetActive(false);
+    auto* console = go->AddComponent<GUIConsole>();
+    console->testBuild = true;
+    ew::Log::Warning("while hidden");
+    go->SetActive(true);
+    ew::Log::Info("when shown");
+    ASSERT_EQ(console->log.size(), 2u);
+    EXPECT_EQ(console->log[0].message, "while hidden");
+    EXPECT_EQ(console->log[1].message, "when shown");
+    scene.DestroyImmediate(go);
+    ew::Log::Info("nobody listens");
 }
 
 TEST(GUIConsoleColours, ErrorsRedWarningsYellowOthersWhite) {
