@@ -34,7 +34,8 @@ public:
     int chunkI = 0;
     bool doneOnce = false;
 
-    // The "Chunk Distance Divider" setting (1 when unset).
+    // The "Chunk Distance Divider" setting (1 when unset), asked at every search so that a level
+    // changed in the settings applies at once.
     std::function<float()> chunkDistanceDivider;
     // The loading overlay: is it showing, and the request to hide it.
     std::function<bool()> loadingShowing;

@@ -98,6 +98,22 @@ TEST(GameManager, QuittingSavesEvenRightAfterAnAutosave) {
     EXPECT_TRUE(f.gm->setNotif);
 }
 
+TEST(GameManager, LeavingTheSceneSavesAsQuittingDoesAndTheGameEndsSavedOnce) {
+    enum class End { Leave, QuitThenLeave, LeaveThenQuit };
+    for (End end : {End::Leave, End::QuitThenLeave, End::LeaveThenQuit}) {
+        GameFixture f;
+        f.engine.scenes().Register("Start", {[](Scene&, GameObject*) {}});
+        f.rig.body->transform().SetPosition(Vector3(-6, 25, 4));
+        if (end == End::QuitThenLeave) f.engine.SendApplicationQuit();
+        ASSERT_TRUE(f.engine.scenes().LoadScene("Start"));
+        if (end == End::LeaveThenQuit) f.engine.SendApplicationQuit();
+        EXPECT_EQ(f.store->saves, 1) << static_cast<int>(end);
+        EXPECT_EQ(f.creatureSaves, 1) << static_cast<int>(end);
+        EXPECT_EQ(f.prefs->GetFloat(Serialization::PlayerPosKey("world2", 'x'), 0), -6) << static_cast<int>(end);
+        EXPECT_EQ(f.prefs->GetFloat(Serialization::PlayerPosKey("world2", 'z'), 0), 4) << static_cast<int>(end);
+    }
+}
+
 TEST(GameManager, TheNearestCompanionWithinFifteenIsTheTargetWhateverTheOrder) {
     for (bool nearFirst : {false, true}) {
         GameFixture f;

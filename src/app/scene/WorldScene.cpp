@@ -10,6 +10,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "persistence/SaveFileStore.h"
+#include "persistence/prefs/Serialization.h"
 #include "persistence/upgrade/DataVersionUpdater.h"
 #include "shell/loading/Loading.h"
 #include "world/LoadChunks.h"
@@ -89,9 +90,15 @@ WorldScene BuildWorldScene(Engine& engine, const WorldSceneSettings& settings) {
     centre->AddComponent<CentreMover>()->velocity = settings.centreVelocity;
     auto* streaming = centre->AddComponent<LoadChunks>();
     streaming->world = world;
-    const float divider = settings.chunkDistanceDivider;
-    streaming->chunkDistanceDivider = [divider] { return divider; };
-    streaming->loadingShowing = [] { return Loading::Showing; };
+    if (settings.chunkDistanceDivider) {
+        const float divider = *settings.chunkDistanceDivider;
+        streaming->chunkDistanceDivider = [divider] { return divider; };
+    } else {
+        streaming->chunkDistanceDivider = [] {
+            return Serialization::GetFloat(Serialization::keys::ChunkDistanceDivider, 1.0f);
+        };
+    }
+    streaming->loadingShowing = [] { return Loading::Showing(); };
     streaming->hideLoading = [] { Loading::Hide(); };
     out.streaming = streaming;
     out.centre = centre;

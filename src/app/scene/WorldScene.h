@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -37,7 +38,10 @@ void RegisterChunkTemplates(Scene& scene);
 struct WorldSceneSettings {
     Vector3 centre{0, 20, 0};
     Vector2 centreVelocity{0, 0};  // x and z, units per second
-    float chunkDistanceDivider = 1;
+    // A fixed streaming divider for a world shown without the settings (tests, benchmarks). Unset,
+    // streaming follows the stored "Chunk Distance Divider", read as it searches, so a level
+    // chosen on the settings screen or stored by an earlier run takes effect at once.
+    std::optional<float> chunkDistanceDivider;
     std::string worldName = "world2";
     std::shared_ptr<ChunkStore> store;  // null: the save files when saveFiles is set, else nothing is kept
     bool saveFiles = false;             // keep changed chunks in the world's save folder

@@ -1,6 +1,7 @@
 #include "engine/scene/SceneManager.h"
 
 #include "engine/core/Log.h"
+#include "engine/scene/Component.h"
 #include "engine/scene/Engine.h"
 
 namespace ew {
@@ -19,8 +20,22 @@ GameObject* SceneManager::MakeStaging(const std::string& name) {
     return staging;
 }
 
+void SceneManager::AddSceneLeavingListener(Component& owner, std::function<void(const std::string&)> listener) {
+    leavingListeners_.push_back({owner.handle<Component>(), std::move(listener)});
+}
+
+void SceneManager::TellLeaving() {
+    std::erase_if(leavingListeners_, [](const LeavingListener& l) { return !l.owner; });
+    // a listener may add another (or destroy its owner) while it is told
+    const std::vector<LeavingListener> told = leavingListeners_;
+    for (const LeavingListener& l : told) {
+        if (l.owner) l.call(active_);
+    }
+}
+
 void SceneManager::Activate(const std::string& name, GameObject* staging) {
     Scene& scene = engine_.scene();
+    TellLeaving();
     // the old scene goes, except what was kept and scenes still loading in the background
     std::vector<GameObject*> doomed;
     for (GameObject* root : scene.roots()) {
