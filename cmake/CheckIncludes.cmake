@@ -1,36 +1,19 @@
-# Fails when a file of LIBRARY includes a header of a library that LIBRARY does not declare.
-# Run by the build before the library compiles (see ew_check_includes in Emberwild.cmake).
+# Fails when a file of LIBRARY includes a header of a library that LIBRARY does not declare, or a
+# private header of another library. Run by the build before the library compiles (see
+# ew_check_includes in Emberwild.cmake), and by the tests on small fixtures.
 #   -DLIBRARY=name -DTABLE=file ("name folder dep,dep" a line) -DSOURCE_ROOT=src -DSTAMP=file
 cmake_minimum_required(VERSION 3.25)
-file(STRINGS ${TABLE} rows)
-set(allowed "")
-set(files "")
-foreach(row IN LISTS rows)
-  string(REPLACE " " ";" cols "${row}")
-  list(GET cols 0 lib)
-  list(GET cols 1 folder)
-  set(owner_${folder} ${lib})
-  list(LENGTH cols n)
-  if(lib STREQUAL LIBRARY)
-    set(own_folder ${folder})
-    if(n GREATER 2)
-      list(GET cols 2 deps)
-      string(REPLACE "," ";" allowed "${deps}")
-    endif()
-  endif()
-endforeach()
-list(APPEND allowed ${LIBRARY})
+include(${CMAKE_CURRENT_LIST_DIR}/LayerIncludes.cmake)
+ew_read_layer_table(${TABLE})
+set(allowed ${layer_deps_${LIBRARY}} ${LIBRARY})
 
-file(GLOB files ${SOURCE_ROOT}/${own_folder}/*.cpp ${SOURCE_ROOT}/${own_folder}/*.h
-     ${SOURCE_ROOT}/${own_folder}/private/*.cpp ${SOURCE_ROOT}/${own_folder}/private/*.h)
+ew_library_files(${SOURCE_ROOT} ${layer_folder_${LIBRARY}} files)
 set(errors "")
 foreach(f IN LISTS files)
-  file(STRINGS ${f} includes REGEX "^[ \t]*#[ \t]*include[ \t]*\"")
-  foreach(line IN LISTS includes)
-    string(REGEX REPLACE "^[ \t]*#[ \t]*include[ \t]*\"([^\"]+)\".*$" "\\1" path "${line}")
-    get_filename_component(dir ${path} DIRECTORY)
-    string(REGEX REPLACE "/private$" "" dir "${dir}")
-    file(RELATIVE_PATH rel ${SOURCE_ROOT} ${f})
+  file(RELATIVE_PATH rel ${SOURCE_ROOT} ${f})
+  ew_includes_of(${f} paths)
+  foreach(path IN LISTS paths)
+    ew_header_folder(${path} dir)
     if(NOT DEFINED owner_${dir})
       list(APPEND errors "${rel}: \"${path}\" is not a header of ${LIBRARY} or of a library declared before it")
       continue()

@@ -76,9 +76,9 @@ function(ew_library name folder)
   endif()
 endfunction()
 
-# Writes the table of folders and dependencies, then adds the build-time include check of one
-# library: a stamp that depends on the library's files and must be made before it compiles.
-function(ew_check_includes name)
+# Writes the table of the libraries declared so far ("name folder dep,dep" a line) to `file`,
+# touching it only when it changes.
+function(ew_write_layer_table file)
   get_property(libs GLOBAL PROPERTY EW_LIBRARIES)
   set(table "")
   foreach(lib IN LISTS libs)
@@ -87,15 +87,22 @@ function(ew_check_includes name)
     string(REPLACE ";" "," d "${d}")
     string(APPEND table "${lib} ${f} ${d}\n")
   endforeach()
-  get_property(files GLOBAL PROPERTY EW_FILES_${name})
+  file(WRITE ${file}.new "${table}")
+  configure_file(${file}.new ${file} COPYONLY)
+endfunction()
+
+# Adds the build-time include check of one library: a stamp that depends on the library's files
+# and must be made before it compiles.
+function(ew_check_includes name)
   set(table_file ${CMAKE_BINARY_DIR}/layers/${name}.table)
-  file(WRITE ${table_file}.new "${table}")
-  configure_file(${table_file}.new ${table_file} COPYONLY)  # touched only when the table changes
+  ew_write_layer_table(${table_file})
+  get_property(files GLOBAL PROPERTY EW_FILES_${name})
   set(stamp ${CMAKE_BINARY_DIR}/layers/${name}.checked)
   add_custom_command(OUTPUT ${stamp}
     COMMAND ${CMAKE_COMMAND} -DLIBRARY=${name} -DTABLE=${table_file} -DSOURCE_ROOT=${EW_SOURCE_ROOT}
             -DSTAMP=${stamp} -P ${CMAKE_SOURCE_DIR}/cmake/CheckIncludes.cmake
     DEPENDS ${files} ${table_file} ${CMAKE_SOURCE_DIR}/cmake/CheckIncludes.cmake
+            ${CMAKE_SOURCE_DIR}/cmake/LayerIncludes.cmake
     COMMENT "Checking the includes of ${name} against its declared dependencies"
     VERBATIM)
   add_custom_target(${name}_layers DEPENDS ${stamp})

@@ -51,20 +51,20 @@ void Run(const char* label, bool staggered) {
             world->SetBlockFromUser(p, BlockFire::Make(b));
         }
         chunk->UpdateChunkFromUser();  // meshes the new fires (their objects, their positions)
-        peak = std::max(peak, BlockFire::FireList.size());
+        peak = std::max(peak, BlockFire::FireList().size());
         const auto t0 = Clock::now();
         BlockFire::OnUpdate(dt);
         const auto t1 = Clock::now();
-        if (!BlockFire::FireList.empty() || frame < 200) {
+        if (!BlockFire::FireList().empty() || frame < 200) {
             frameMs.push_back(std::chrono::duration<double, std::milli>(t1 - t0).count());
         }
         engine.Frame(dt);
-        if (lit >= cells.size() && BlockFire::FireList.empty()) break;
+        if (lit >= cells.size() && BlockFire::FireList().empty()) break;
     }
     std::printf("%-28s fires at peak %5zu  frames %5zu  fire pass per frame: p50 %.3f ms  p99 %.3f ms  max %.3f ms\n",
                 label, peak, frameMs.size(), bench::Percentile(frameMs, 0.5), bench::Percentile(frameMs, 0.99),
                 bench::Percentile(frameMs, 1.0));
-    BlockFire::FireList.clear();
+    BlockFire::FireList().clear();
 }
 
 }  // namespace

@@ -68,7 +68,7 @@ void WriteWorld(JsonWriter& w, const World& world) {
 
 void WriteLoading(JsonWriter& w, const Loading* loading) {
     w.Key("loading").BeginObject();
-    w.Field("showing", Loading::Showing);
+    w.Field("showing", Loading::Showing());
     GameObject* panel = loading ? loading->loadingPanel.Get() : nullptr;
     w.Field("panelActive", panel != nullptr && panel->activeSelf());
     const ui::Text* caption = loading ? loading->LoadingText.Get() : nullptr;

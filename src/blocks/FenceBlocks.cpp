@@ -6,13 +6,21 @@
 
 #include "blocks/BlockObject.h"
 #include "blocks/PlayerFacing.h"
+#include "engine/scene/Services.h"
 #include "world/Chunk.h"
 
 namespace ew {
 
 using MoxVoxel::Chunk;
 
-std::vector<std::shared_ptr<BlockFence>> BlockFence::fenceList;
+namespace {
+struct FenceState {
+    std::vector<std::shared_ptr<BlockFence>> list;
+};
+}  // namespace
+
+// The fences of the running game: each engine has its own list.
+std::vector<std::shared_ptr<BlockFence>>& BlockFence::fenceList() { return Services::Current().Get<FenceState>().list; }
 
 MeshData& AllUnhiddenFaces(Block& b, Chunk* chunk, int x, int y, int z, MeshData& meshData) {
     using D = Block::Direction;
@@ -57,27 +65,27 @@ void BlockFence::Register(Chunk* c, int x, int y, int z) {
     auto stale = [&](const std::shared_ptr<BlockFence>& f) {
         return f.get() != this && f->pos == pos && f->added && !f->chunk;
     };
-    fenceList.erase(std::remove_if(fenceList.begin(), fenceList.end(), stale), fenceList.end());
-    for (const auto& f : fenceList) {
+    fenceList().erase(std::remove_if(fenceList().begin(), fenceList().end(), stale), fenceList().end());
+    for (const auto& f : fenceList()) {
         const auto& t = f->targetFence;
         if (t && t != self && t->pos == pos && f.get() != this && (!t->added || !t->chunk)) f->targetFence = self;
     }
     if (targetFence && (!targetFence->added || !targetFence->chunk)) {
-        for (const auto& f : fenceList) {
+        for (const auto& f : fenceList()) {
             if (f != targetFence && f->pos == targetFence->pos && f->chunk) {
                 targetFence = f;
                 break;
             }
         }
     }
-    fenceList.push_back(self);
+    fenceList().push_back(self);
 }
 
 void BlockFence::FindTarget() {
     std::shared_ptr<BlockFence> best;
     float bestDistance = 0;
     const Vector3 here(static_cast<float>(pos.x), static_cast<float>(pos.y), static_cast<float>(pos.z));
-    for (const auto& d : fenceList) {
+    for (const auto& d : fenceList()) {
         if (d.get() == this || d->pos == pos) continue;
         if (d->pos.y != pos.y) continue;
         const Vector3 there(static_cast<float>(d->pos.x), static_cast<float>(d->pos.y), static_cast<float>(d->pos.z));
@@ -117,11 +125,11 @@ MeshData& BlockFence::FaceDataWest(Chunk* c, int x, int y, int z, MeshData& m) {
 }
 
 void BlockFence::OnDestroy() {
-    for (const auto& f : fenceList) {
+    for (const auto& f : fenceList()) {
         if (f.get() != this && f->targetFence.get() == this) f->targetFence.reset();
     }
-    fenceList.erase(std::remove_if(fenceList.begin(), fenceList.end(), [this](const auto& f) { return f.get() == this; }),
-                    fenceList.end());
+    fenceList().erase(std::remove_if(fenceList().begin(), fenceList().end(), [this](const auto& f) { return f.get() == this; }),
+                    fenceList().end());
 }
 
 // ---- ladder --------------------------------------------------------------------------------

@@ -32,7 +32,8 @@ public:
     float fencePanelHeight = 0.1f;              // stored
 
     // Every fence meshed and not removed, in order of first meshing.
-    static std::vector<std::shared_ptr<BlockFence>> fenceList;
+    // Every fence of the running game (one list per engine, kept in its services).
+    static std::vector<std::shared_ptr<BlockFence>>& fenceList();
 
     BlockFence();
 

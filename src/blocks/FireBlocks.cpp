@@ -5,6 +5,7 @@
 
 #include "blocks/BlockObject.h"
 #include "blocks/PlayerFacing.h"
+#include "engine/scene/Services.h"
 #include "blocks/WaterBlocks.h"
 #include "engine/core/Random.h"
 #include "world/BasicBlocks.h"
@@ -17,38 +18,45 @@ namespace ew {
 
 using MoxVoxel::Chunk;
 
-std::vector<std::shared_ptr<BlockFire>> BlockFire::FireList;
-
-std::shared_ptr<BlockFire> BlockFire::Make(BlockRef cloneBlock) {
-    auto fire = NewBlock<BlockFire>();
-    fire->overrideBlock = std::move(cloneBlock);
-    fire->yRot = PlayerFacing::RoundedYRot() - 90;
-    FireList.push_back(fire);
-    return fire;
-}
-
 namespace {
 
 // While the pass walks the list, the fire being advanced is at walkIndex; one that burns away
 // there only empties its slot, and the pass closes the gaps at its end, so a pass over n fires
 // costs O(n) however many burn away in it.
-bool walking = false;
-std::size_t walkIndex = 0;
+struct FireState {
+    std::vector<std::shared_ptr<BlockFire>> list;
+    bool walking = false;
+    std::size_t walkIndex = 0;
+};
+
+// The fires of the running game: each engine has its own list.
+FireState& State() { return Services::Current().Get<FireState>(); }
 
 }  // namespace
+
+std::shared_ptr<BlockFire> BlockFire::Make(BlockRef cloneBlock) {
+    auto fire = NewBlock<BlockFire>();
+    fire->overrideBlock = std::move(cloneBlock);
+    fire->yRot = PlayerFacing::RoundedYRot() - 90;
+    State().list.push_back(fire);
+    return fire;
+}
+
 
 void BlockFire::OnUpdate(float deltaTime) {
     // The list grows (spreading) and shrinks (burning away) while it is walked: the end is read
     // again at every step, so fires lit during the pass are advanced in it too, and every fire
     // that was in the list at the start is advanced exactly once.
-    if (walking) return;  // a pass never starts inside another
-    walking = true;
-    for (walkIndex = 0; walkIndex < FireList.size(); ++walkIndex) {
-        std::shared_ptr<BlockFire> fire = FireList[walkIndex];  // kept alive through its own removal
+    FireState& state = State();
+    auto& list = state.list;
+    if (state.walking) return;  // a pass never starts inside another
+    state.walking = true;
+    for (state.walkIndex = 0; state.walkIndex < list.size(); ++state.walkIndex) {
+        std::shared_ptr<BlockFire> fire = list[state.walkIndex];  // kept alive through its own removal
         if (fire) fire->Update(deltaTime);
     }
-    walking = false;
-    FireList.erase(std::remove(FireList.begin(), FireList.end(), nullptr), FireList.end());
+    state.walking = false;
+    list.erase(std::remove(list.begin(), list.end(), nullptr), list.end());
 }
 
 bool BlockFire::Update(float deltaTime) {
@@ -73,7 +81,7 @@ bool BlockFire::Update(float deltaTime) {
         return true;
     }
     BlockRef replacement;
-    if (waterHeight >= static_cast<float>(worldPos.y)) {
+    if (WaterHeight() >= static_cast<float>(worldPos.y)) {
         replacement = NewBlock<BlockWater>();
     } else {
         replacement = NewBlock<BlockAir>();
@@ -101,17 +109,21 @@ void BlockFire::MakeFire(Chunk* c, int x, int y, int z) {
     }
 }
 
+std::vector<std::shared_ptr<BlockFire>>& BlockFire::FireList() { return State().list; }
+
 void BlockFire::LeaveList() {
-    if (walking && walkIndex < FireList.size() && FireList[walkIndex].get() == this) {
-        FireList[walkIndex].reset();
+    FireState& state = State();
+    auto& list = state.list;
+    if (state.walking && state.walkIndex < list.size() && list[state.walkIndex].get() == this) {
+        list[state.walkIndex].reset();
         return;
     }
-    auto it = std::find_if(FireList.begin(), FireList.end(), [this](const auto& f) { return f.get() == this; });
-    if (it == FireList.end()) return;
-    if (walking) {
+    auto it = std::find_if(list.begin(), list.end(), [this](const auto& f) { return f.get() == this; });
+    if (it == list.end()) return;
+    if (state.walking) {
         it->reset();
     } else {
-        FireList.erase(it);
+        list.erase(it);
     }
 }
 

@@ -3,7 +3,7 @@
 // a fire object over the cell, tries to set each flammable neighbour alight once a second (31 in
 // 100), and after three seconds burns away into air, or water at or below the sea level.
 //
-// Every burning fire is in the static FireList, which the game manager advances once per frame
+// Every burning fire is in FireList (one list per running game, kept in its engine's services), which the game manager advances once per frame
 // after all other per-frame work: call BlockFire::OnUpdate(deltaTime) there. Start a fire with
 // BlockFire::Make (the dragon's breath, spreading), never with a bare NewBlock, so that it joins
 // the list.
@@ -41,7 +41,7 @@ public:
 
     // In order of lighting. Outside OnUpdate it holds no empty slots; during the pass a fire that
     // burns away leaves an empty slot that the pass removes at its end.
-    static std::vector<std::shared_ptr<BlockFire>> FireList;
+    static std::vector<std::shared_ptr<BlockFire>>& FireList();
 
     // A new fire around `cloneBlock`, turned to the player's facing, appended to FireList.
     static std::shared_ptr<BlockFire> Make(BlockRef cloneBlock);

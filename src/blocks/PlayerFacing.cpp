@@ -4,11 +4,15 @@
 #include <cmath>
 
 #include "engine/math/MathUtil.h"
+#include "engine/scene/Services.h"
 
 namespace ew {
 
+PlayerFacing& PlayerFacing::Current() { return Services::Current().Get<PlayerFacing>(); }
+
 float PlayerFacing::Yaw() {
-    float y = yaw ? yaw() : 0.0f;
+    const PlayerFacing& facing = Current();
+    float y = facing.yaw ? facing.yaw() : 0.0f;
     if (!std::isfinite(y)) return 0.0f;
     y = std::fmod(y, 360.0f);
     if (y < 0) y += 360.0f;

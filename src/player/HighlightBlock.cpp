@@ -15,7 +15,7 @@ namespace ew {
 
 void HighlightBlock::Start() {
     mainCamera = GetComponent<Camera>();
-    playerController = PlayerController::PlayerCont;
+    playerController = PlayerController::PlayerCont();
     if (highlightTemplate) {
         if (GameObject* cube = scene().Instantiate(highlightTemplate, Vector3(0), math::Identity())) {
             highlight = cube->handle();
@@ -33,7 +33,7 @@ void HighlightBlock::Update() {
         return;
     // the player may start after this component
     if (!playerController)
-        playerController = PlayerController::PlayerCont;
+        playerController = PlayerController::PlayerCont();
     MoxFirstPersonController* body = playerController ? playerController->firstPersonController : nullptr;
     const float reach = body ? static_cast<float>(body->BlockPlaceDistance()) : 8.0f;
     RaycastHit hit;

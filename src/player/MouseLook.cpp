@@ -5,6 +5,7 @@
 #include "engine/input/Input.h"
 #include "engine/scene/GameObject.h"
 #include "player/PlayerEnvironment.h"
+#include "shell/settings/SettingsController.h"
 
 namespace ew {
 
@@ -15,7 +16,7 @@ void MouseLook::Init(Transform& character, Transform& camera, GameObject* holder
 }
 
 void MouseLook::LookRotation(Transform& character, Transform& camera) {
-    if (PlayerEnvironment::headsetEnabled) {
+    if (PlayerEnvironment::Current().headsetEnabled) {
         if (!xrPreviousEnabled) {
             camera.localRotation = math::Identity();
             xrPreviousEnabled = true;
@@ -30,7 +31,8 @@ void MouseLook::LookRotation(Transform& character, Transform& camera) {
     xrPreviousEnabled = false;
     if (camHolder)
         camHolder->transform().localRotation = math::Identity();
-    const float s = PlayerEnvironment::sensitivity;
+    // the settings' value in force, read every frame so that the slider turns the look at once
+    const float s = shell::SettingsController::Sensitivity();
     float yaw = Input::GetAxis("Mouse X") * xSpeed * s;
     float pitch = Input::GetAxis("Mouse Y") * ySpeed * s;
     m_CharacterTargetRot = m_CharacterTargetRot * math::Euler(0, yaw, 0);

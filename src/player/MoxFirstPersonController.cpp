@@ -17,8 +17,8 @@
 
 namespace ew {
 
-MoxFirstPersonController* MoxFirstPersonController::instance = nullptr;
-MoxFirstPersonController* MoxFirstPersonController::Instance = nullptr;
+MoxFirstPersonController* MoxFirstPersonController::instance() { return PlayerEnvironment::Current().bodyCreated; }
+MoxFirstPersonController* MoxFirstPersonController::Instance() { return PlayerEnvironment::Current().bodyStarted; }
 
 namespace {
 
@@ -31,18 +31,19 @@ Vector3 Normalized(const Vector3& v) {
 }  // namespace
 
 void MoxFirstPersonController::Awake() {
-    instance = this;
+    PlayerEnvironment::Of(*this).bodyCreated = this;
 }
 
 void MoxFirstPersonController::OnDestroy() {
-    if (instance == this)
-        instance = nullptr;
-    if (Instance == this)
-        Instance = nullptr;
+    PlayerEnvironment& env = PlayerEnvironment::Of(*this);
+    if (env.bodyCreated == this)
+        env.bodyCreated = nullptr;
+    if (env.bodyStarted == this)
+        env.bodyStarted = nullptr;
 }
 
 void MoxFirstPersonController::OnApplicationFocus(bool focused) {
-    PlayerEnvironment::focused = focused;
+    PlayerEnvironment::Of(*this).focused = focused;
 }
 
 PhysicsWorld* MoxFirstPersonController::physics() const {
@@ -50,7 +51,7 @@ PhysicsWorld* MoxFirstPersonController::physics() const {
 }
 
 void MoxFirstPersonController::Start() {
-    Instance = this;
+    PlayerEnvironment::Of(*this).bodyStarted = this;
     controller = GetComponent<CharacterController>();
     if (controller) {
         controller->onColliderHit = [this](const ControllerColliderHit& hit) { OnControllerHit(hit); };
@@ -88,10 +89,11 @@ void MoxFirstPersonController::OnUpdate(float /*deltaTime*/) {
     }
     previouslyGrounded = grounded;
 
-    if (PlayerEnvironment::focused && controlsEnabled && cam)
+    const PlayerEnvironment& env = PlayerEnvironment::Of(*this);
+    if (env.focused && controlsEnabled && cam)
         mouseLook.LookRotation(transform(), cam->transform());
 
-    if (!PlayerEnvironment::IsTyping() && !jumpRequest && !jumping) {
+    if (!env.IsTyping() && !jumpRequest && !jumping) {
         jumpRequest = Input::GetButtonDown("Jump");
         if (jumpRequest)
             rewards::ADManager::ShowAD(rewards::ADName::ControlAD, nullptr);
@@ -103,9 +105,9 @@ void MoxFirstPersonController::OnUpdate(float /*deltaTime*/) {
 void MoxFirstPersonController::AutoJumpCheck() {
     const bool grounded = controller && controller->isGrounded();
     const float h = transform().position().y;
-    if (!grounded && !(swim && h > waterHeight - 1))
+    if (!grounded && !(swim && h > WaterHeight() - 1))
         return;
-    if (!(Input::GetAxis("Vertical") > 0) && !PlayerEnvironment::headsetEnabled)
+    if (!(Input::GetAxis("Vertical") > 0) && !PlayerEnvironment::Of(*this).headsetEnabled)
         return;
     PhysicsWorld* world = physics();
     if (!world)
@@ -120,7 +122,7 @@ void MoxFirstPersonController::AutoJumpCheck() {
 
 void MoxFirstPersonController::WaterCheck() {
     const float h = transform().position().y;
-    const float w = waterHeight;
+    const float w = WaterHeight();
     if (h < w) {
         if (h < w - 0.5f) {
             if (effects) {
@@ -178,10 +180,11 @@ void MoxFirstPersonController::OnFixedUpdate(float fixedDelta) {
     ladderStep_ = false;
 
     // 1-2: the wanted direction and speed
-    if (PlayerEnvironment::focused && !PlayerEnvironment::IsTyping() && controlsEnabled) {
+    const PlayerEnvironment& env = PlayerEnvironment::Of(*this);
+    if (env.focused && !env.IsTyping() && controlsEnabled) {
         float speed = mounted ? runSpeed : walkSpeed;
         Vector3 input(Input::GetAxis("Horizontal"), Input::GetAxis("Vertical"), 0);
-        if (PlayerEnvironment::headsetEnabled) {
+        if (env.headsetEnabled) {
             input.y = 1;
             speed *= 0.6f;
         }
@@ -232,7 +235,7 @@ void MoxFirstPersonController::OnFixedUpdate(float fixedDelta) {
         moveDir.y = moveRequest.y * moveRequestSpeed;
     } else if (fly || swim) {
         moveDir.y = moveRequest.y * moveRequestSpeed;
-        if (swim && h > waterHeight - 1 && jumpRequest) {
+        if (swim && h > WaterHeight() - 1 && jumpRequest) {
             jumpRequest = false;
             jumping = true;
             moveDir.y = jumpSpeed;

@@ -66,8 +66,9 @@ public:
     Camera* cam = nullptr;
     bool wasInWater = false;
 
-    static MoxFirstPersonController* instance;  // set when created
-    static MoxFirstPersonController* Instance;  // set when started
+    // The body of the running game's player (see PlayerEnvironment).
+    static MoxFirstPersonController* instance();  // once created
+    static MoxFirstPersonController* Instance();  // once started
 
     int BlockPlaceDistance() const { return blockPlaceDistance; }
     int BlockDigDistance() const { return blockDigDistance; }

@@ -1,5 +1,7 @@
 #include "player/MoxInputController.h"
 
+#include "blocks/FireBlocks.h"
+
 #include <cmath>
 
 #include "blocks/WaterBlocks.h"
@@ -68,7 +70,7 @@ void MoxInputController::DigPressed() {
     RayHit cell = ToBlockHit(hit);
     WorldPos pos = Terrain::GetBlockPos(cell, false);
     BlockRef replacement =
-        static_cast<float>(pos.y) == waterHeight ? BlockRef(NewBlock<BlockWater>()) : BlockRef(NewBlock<BlockAir>());
+        static_cast<float>(pos.y) == WaterHeight() ? BlockRef(NewBlock<BlockWater>()) : BlockRef(NewBlock<BlockAir>());
     Terrain::SetBlockFromUser(cell, std::move(replacement), false);
 }
 
@@ -108,9 +110,9 @@ void MoxInputController::FireStep(float deltaTime) {
         return;
     RayHit cell = ToBlockHit(hit);
     BlockRef burning = Terrain::GetBlock(cell, false);
-    if (!burning || !burning->IsFlammable() || !makeFire)
+    if (!burning || !burning->IsFlammable())
         return;
-    Terrain::SetBlockFromUser(cell, makeFire(burning), false);
+    Terrain::SetBlockFromUser(cell, BlockFire::Make(burning), false);
 }
 
 }  // namespace ew

@@ -28,10 +28,6 @@ public:
     static constexpr float timeBeforeFireCheck = 0.5f;
     static constexpr float fireDistance = 17;
 
-    // The block that burns a flammable one (the fire kind, which keeps the burning block).
-    // Empty until fire exists: nothing is set alight.
-    static inline std::function<BlockRef(BlockRef burning)> makeFire;
-
     void OnUpdate(float deltaTime);
     bool RaycastForwardWithoutSelf(float maxDist, RaycastHit& hit, bool place) const;
 

@@ -1,5 +1,7 @@
 #include "player/PlayerController.h"
 
+#include "player/PlayerEnvironment.h"
+
 #include <cmath>
 
 #include "engine/audio/AudioSource.h"
@@ -20,7 +22,7 @@
 
 namespace ew {
 
-PlayerController* PlayerController::PlayerCont = nullptr;
+PlayerController* PlayerController::PlayerCont() { return PlayerEnvironment::Current().playerCont; }
 
 std::int32_t AnimatorStringToHash(std::string_view name) {
     // FNV-1a: any stable hash does, the game only compares hashes it made itself
@@ -38,13 +40,14 @@ void PlayerController::Start() {
         inputController->playerController = this;
     }
     moxPony = nullptr;
-    PlayerCont = this;
+    PlayerEnvironment::Of(*this).playerCont = this;
     LoadPosition();
 }
 
 void PlayerController::OnDestroy() {
-    if (PlayerCont == this)
-        PlayerCont = nullptr;
+    PlayerEnvironment& env = PlayerEnvironment::Of(*this);
+    if (env.playerCont == this)
+        env.playerCont = nullptr;
 }
 
 void PlayerController::LoadPosition() {

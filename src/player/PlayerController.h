@@ -45,7 +45,8 @@ public:
     ToggleButtonRef flyButton{"Fly", {}};
     ToggleButtonRef fireButton{"Fire", {}};
 
-    static PlayerController* PlayerCont;
+    // The player of the running game (see PlayerEnvironment), once it has started.
+    static PlayerController* PlayerCont();
 
     PlayerController();
 

@@ -5,44 +5,41 @@
 
 #include "engine/host/HostBridge.h"
 #include "engine/scene/Engine.h"
+#include "engine/scene/Services.h"
 
 namespace rewards {
+
+// The advert state of one running game: its manager, the placement shown last and the callback
+// of every placement. Each engine has its own (see Services.h).
+struct ADManager::State {
+    ADManager* instance = nullptr;
+    ADName currentAD = ADName::None;
+    std::optional<CallBackMap> map;
+};
+
+ADManager::State& ADManager::state() { return ew::Services::Current().Get<State>(); }
+
 namespace {
 
-std::optional<ADManager::CallBackMap>& Map() {
-    static std::optional<ADManager::CallBackMap> map;
-    return map;
-}
-
-ew::Scene* g_scene = nullptr;
-
-ew::Scene* TargetScene() {
-    if (g_scene) return g_scene;
-    return ew::Engine::Current() ? &ew::Engine::Current()->scene() : nullptr;
-}
+// The scene a manager is made in when a placement needs one and none exists.
+ew::Scene* TargetScene() { return ew::Engine::Current() ? &ew::Engine::Current()->scene() : nullptr; }
 
 }  // namespace
 
+ADName ADManager::CurrentAD() { return state().currentAD; }
+
 ADManager::CallBackMap& ADManager::CallBackDictionary() {
-    if (!Map()) InitCallBacks();
-    return *Map();
+    State& st = state();
+    if (!st.map) InitCallBacks();
+    return *st.map;
 }
 
-void ADManager::InitCallBacks() { Map() = CallBackMap{}; }
-
-void ADManager::SetScene(ew::Scene* scene) { g_scene = scene; }
-
-void ADManager::ResetForTests() {
-    instance = nullptr;
-    currentAD = ADName::None;
-    Map().reset();
-    g_scene = nullptr;
-}
+void ADManager::InitCallBacks() { state().map = CallBackMap{}; }
 
 void ADManager::ShowAD(ADName adName, CallBack callBack) {
     if (adName == ADName::None) return;
-    if (!instance) CreateInstance();
-    currentAD = adName;
+    if (!state().instance) CreateInstance();
+    state().currentAD = adName;
     SetCallBack(adName, std::move(callBack));
     ShowAD(std::string(EnumName(adName)));
 }
@@ -51,7 +48,7 @@ void ADManager::ShowAD(const std::string& adName) { ew::HostBridge::Call(adName)
 
 void ADManager::Video_CallBack() {
     auto& map = CallBackDictionary();
-    auto index = static_cast<std::size_t>(currentAD);
+    auto index = static_cast<std::size_t>(state().currentAD);
     if (index < map.size() && map[index]) {
         // a copy: the callback may show another placement and replace its own entry
         CallBack cb = map[index];
@@ -70,25 +67,27 @@ ADManager* ADManager::CreateInstance() {
     if (!scene) return nullptr;
     ew::GameObject* go = scene->CreateObject("ADManager");
     ADManager* manager = go->AddComponent<ADManager>();
-    instance = manager;
+    state().instance = manager;
     InitCallBacks();
     manager->createdForPlacement_ = true;
     return manager;
 }
 
 ADManager* ADManager::Instance() {
-    if (instance) return instance;
+    State& st = state();
+    if (st.instance) return st.instance;
     if (ew::Scene* scene = TargetScene()) {
         if (auto* found = scene->FindObjectOfType<ADManager>(true)) {
-            instance = found;
-            return instance;
+            st.instance = found;
+            return found;
         }
     }
     return CreateInstance();
 }
 
 void ADManager::Awake() {
-    if (!instance) instance = this;
+    State& st = ew::Services::Of(*this).Get<State>();
+    if (!st.instance) st.instance = this;
     ew::HostBridge::RegisterMethod(this, "Video_CallBack", [](const std::string&) { Video_CallBack(); });
 }
 
@@ -98,7 +97,8 @@ void ADManager::Start() {
 }
 
 void ADManager::OnDestroy() {
-    if (instance == this) instance = nullptr;
+    State& st = ew::Services::Of(*this).Get<State>();
+    if (st.instance == this) st.instance = nullptr;
 }
 
 }  // namespace rewards

@@ -1,6 +1,8 @@
 // The advert placement facade: every placement the game shows goes through ShowAD, and the host
 // reports a watched rewarded video back through Video_CallBack on the object named "ADManager",
-// which runs the callback stored for the most recent placement.
+// which runs the callback stored for the most recent placement. The manager, the placement and
+// the callbacks belong to the running game (its engine's services): a second engine in the same
+// process has its own, and nothing outlives the engine it was made in.
 #pragma once
 
 #include <array>
@@ -29,12 +31,8 @@ public:
     static void InitCallBacks();
     static ADManager* Instance();
 
-    static ADName CurrentAD() { return currentAD; }
+    static ADName CurrentAD();
     static CallBackMap& CallBackDictionary();
-
-    // The scene that an instance is created in when none exists (set by the game at start).
-    static void SetScene(ew::Scene* scene);
-    static void ResetForTests();
 
     void Awake() override;
     void Start() override;
@@ -44,8 +42,10 @@ private:
     // Set when CreateInstance built the map for this instance: its Start must not wipe the
     // callback of the placement that made it, or that first reward would be lost.
     bool createdForPlacement_ = false;
-    static inline ADManager* instance = nullptr;
-    static inline ADName currentAD = ADName::None;
+
+    // The static calls are views onto the state of the running game's engine.
+    struct State;
+    static State& state();
 };
 
 }  // namespace rewards

@@ -1,9 +1,13 @@
 #include "shell/GameManager.h"
+#include "engine/scene/Services.h"
+
+#include "blocks/FireBlocks.h"
 
 #include "engine/core/Log.h"
 #include "engine/fs/DataFolder.h"
 #include "engine/scene/Engine.h"
 #include "engine/scene/GameObject.h"
+#include "engine/scene/SceneManager.h"
 #include "persistence/prefs/Serialization.h"
 #include "player/MoxFirstPersonController.h"
 #include "player/PlayerController.h"
@@ -17,13 +21,15 @@
 namespace ew {
 
 void GameManager::Awake() {
-    instance = this;
+    Services::Of(*this).Provide(this);
+    engine().scenes().AddSceneLeavingListener(*this, [this](const std::string&) { FinalSave(); });
 }
 
 void GameManager::OnDestroy() {
-    if (instance == this)
-        instance = nullptr;
+    Services::Of(*this).Withdraw(this);
 }
+
+GameManager* GameManager::Instance() { return Services::Current().Find<GameManager>(); }
 
 void GameManager::Start() {
     Log::Info("persistent data folder: " + DataFolder::Path().string());
@@ -78,8 +84,7 @@ void GameManager::OnUpdate(float dt) {
 }
 
 void GameManager::LateUpdate() {
-    if (hooks.fireUpdate)
-        hooks.fireUpdate(Time::deltaTime());
+    BlockFire::OnUpdate(Time::deltaTime());
 }
 
 void GameManager::FixedUpdate() {
@@ -91,7 +96,7 @@ void GameManager::FixedUpdate() {
 }
 
 void GameManager::SetTargetPony(RideableCreature* ponyController) {
-    MoxFirstPersonController* body = MoxFirstPersonController::Instance;
+    MoxFirstPersonController* body = MoxFirstPersonController::Instance();
     if (!ponyController || (body && body->mounted))
         return;
     Vector3 from = body ? body->transform().position() : Vector3(0);
@@ -131,8 +136,15 @@ void GameManager::OnApplicationPause(bool paused) {
         PauseHook();
 }
 
-void GameManager::OnApplicationQuit() {
+void GameManager::FinalSave() {
+    if (finalSaveDone_)
+        return;
+    finalSaveDone_ = true;
     SaveAll();
+}
+
+void GameManager::OnApplicationQuit() {
+    FinalSave();
     PauseHook();
 }
 

@@ -1,9 +1,12 @@
 // The one component that owns the order of the game's work in a frame: chunk streaming, the
 // player, the creatures, the 60-second autosave, the companion the player targets and its
 // happiness meters, the eggs, game audio and day and night; after the frame the fire pass; each
-// physics step the player's body and then the creatures. It saves everything on quit.
+// physics step the player's body and then the creatures. It saves everything on quit, and
+// equally when the game scene is left for another (the pause panel's main menu): a scene change
+// tears the game down without a quit, and the edits since the last autosave would be lost. Only
+// one of the two saves runs, as the game ends only once.
 //
-// Subsystems that build on the game manager (creatures, happiness, chat, eggs, fire) reach it
+// Subsystems that build on the game manager (creatures, happiness, chat, eggs) reach it
 // through the hooks below, which they fill in when the scene wires them; an empty hook is a
 // subsystem that is not in the scene, and its step is skipped.
 #pragma once
@@ -34,8 +37,8 @@ namespace ew {
 class GameManager : public Component {
 public:
     // The subsystems that come with the creatures: the creature manager's steps and save, the
-    // happiness meters (given the target of the frame, then stepped), the egg screen, the fire
-    // pass and what the pause hook does the first time.
+    // happiness meters (given the target of the frame, then stepped), the egg screen and what
+    // the pause hook does the first time.
     struct Hooks {
         std::function<void(float)> creatureUpdate;
         std::function<void(float)> creatureFixedUpdate;
@@ -43,7 +46,6 @@ public:
         std::function<void(RideableCreature*)> targetForHappiness;
         std::function<void(float)> happinessUpdate;
         std::function<void(float)> eggUpdate;
-        std::function<void(float)> fireUpdate;
         std::function<void()> firstPause;
     };
 
@@ -65,7 +67,8 @@ public:
     static constexpr float timeTillSave = 60;
     static constexpr float maxDistanceToPony = 15;
 
-    static GameManager* Instance() { return instance; }
+    // The game manager of the running game (its engine's services).
+    static GameManager* Instance();
 
     void SetTargetPony(RideableCreature* ponyController);
     RideableCreature* GetTargetPony() const { return targetAIController; }
@@ -88,7 +91,10 @@ public:
 
 private:
     void PauseHook();
-    static inline GameManager* instance = nullptr;
+    // Save-all, unless the game has already been saved for good (at quit or on leaving).
+    void FinalSave();
+
+    bool finalSaveDone_ = false;
 };
 
 }  // namespace ew

@@ -162,7 +162,7 @@ void Chunk::SetBlockFromUser(int x, int y, int z, BlockRef block) {
     if (!cell) {
         cell = std::move(block);
     } else if (IsAir(block.get()) || IsAir(cell.get()) || newIsFire || cell->isFire ||
-               static_cast<float>(y) == waterHeight) {
+               static_cast<float>(y) == WaterHeight()) {
         // a fire keeps the block it covers inside itself, so that block is not destroyed
         if (!newIsFire) cell->OnDestroy();
         cell = std::move(block);

@@ -73,6 +73,7 @@ bool TerrainGen::CheckFits(int sizeX, int sizeZ, int x, int, int z, const Chunk&
 }
 
 Chunk& TerrainGen::ChunkGen(Chunk& chunk) {
+    waterHeight = ew::WaterHeight();
     for (int x = chunk.worldPos.x; x < chunk.worldPos.x + Chunk::chunkSizeX; ++x) {
         for (int z = chunk.worldPos.z; z < chunk.worldPos.z + Chunk::chunkSizeZ; ++z) ChunkColumnGen(chunk, x, z);
     }

@@ -24,7 +24,8 @@ public:
 
 class TerrainGen {
 public:
-    static inline float& waterHeight = ew::waterHeight;
+    // The sea level of the running game, read when the generator is made and at each chunk.
+    float waterHeight = ew::WaterHeight();
     static constexpr int waterHeightAddition = ew::waterHeightAddition;
 
     float stoneBaseHeight = 1;

@@ -86,11 +86,11 @@ TEST(FenceBlocks, ThreeInARowJoinAndRejoinWhenTheMiddleGoes) {
     EXPECT_EQ(a->targetFence, nullptr);
     EXPECT_EQ(b->targetFence.get(), a);
     EXPECT_EQ(c->targetFence.get(), b);  // distance 1 beats distance 2
-    ASSERT_EQ(BlockFence::fenceList.size(), 3u);
+    ASSERT_EQ(BlockFence::fenceList().size(), 3u);
 
     f.Remove(1, 5, 4);
     EXPECT_EQ(c->targetFence, nullptr);  // the link to the removed post is cleared at once
-    EXPECT_EQ(BlockFence::fenceList.size(), 2u);
+    EXPECT_EQ(BlockFence::fenceList().size(), 2u);
     EXPECT_EQ(mesh(c, 2), 32u);
     EXPECT_EQ(c->targetFence.get(), a);  // its next meshing joins the first, two cells away
 }
@@ -123,9 +123,9 @@ TEST(FenceBlocks, ATieKeepsThePostFirstInTheList) {
     f.Place(5, 5, 2, NewBlock<BlockFence>());  // meshed first
     f.Place(5, 5, 6, NewBlock<BlockFence>());
     f.Rebuild();
-    ASSERT_EQ(BlockFence::fenceList.size(), 2u);
+    ASSERT_EQ(BlockFence::fenceList().size(), 2u);
     // the list holds them in meshing order: x outer, z inner, so (5, 5, 2) first
-    EXPECT_EQ(BlockFence::fenceList[0].get(), FenceAt(f, 5, 5, 2));
+    EXPECT_EQ(BlockFence::fenceList()[0].get(), FenceAt(f, 5, 5, 2));
     f.Place(5, 5, 4, NewBlock<BlockFence>());
     f.Rebuild();
     EXPECT_EQ(FenceAt(f, 5, 5, 4)->targetFence.get(), FenceAt(f, 5, 5, 2));
@@ -142,7 +142,7 @@ TEST(FenceBlocks, APostReadBackAfterItsChunkUnloadedTakesOverTheLinksToIt) {
     BlockFence* near = FenceAt(f, 8, 5, 2);
     ASSERT_EQ(near->targetFence->pos, WorldPos(11, 5, 2));
     f.world->DestroyChunk(10, 0, 0);
-    EXPECT_EQ(BlockFence::fenceList.size(), 2u);  // an unloaded post can still be a target
+    EXPECT_EQ(BlockFence::fenceList().size(), 2u);  // an unloaded post can still be a target
 
     // the chunk comes back with a new object for the stored post
     f.Make(10, 0);
@@ -152,7 +152,7 @@ TEST(FenceBlocks, APostReadBackAfterItsChunkUnloadedTakesOverTheLinksToIt) {
     f.Rebuild();
     BlockFence* back = FenceAt(f, 11, 5, 2);
     EXPECT_EQ(near->targetFence.get(), back);
-    EXPECT_EQ(BlockFence::fenceList.size(), 2u);  // the old object left the list
+    EXPECT_EQ(BlockFence::fenceList().size(), 2u);  // the old object left the list
     f.Remove(11, 5, 2);
     EXPECT_EQ(near->targetFence, nullptr);  // so removing the post clears the panel
 }

@@ -61,7 +61,7 @@ TEST(FireBlocks, SpreadsEachSecondAndBurnsAwayInTheTwelfthQuarterSecondFrame) {
             BlockFire::OnUpdate(0.25f);
             f.engine.Frame(0.25f);
             attempts.push_back(tinder->asked);
-            if (!goneInFrame && BlockFire::FireList.empty()) goneInFrame = frame;
+            if (!goneInFrame && BlockFire::FireList().empty()) goneInFrame = frame;
         }
         const std::vector<int> want = {0, 0, 0, 1, 1, 1, 1, 2, 2, 2, 2, 3, 3, 3};
         EXPECT_EQ(attempts, want) << c.y;
@@ -92,11 +92,11 @@ TEST(FireBlocks, ABurningBlockLooksAndRoutesLikeTheBlockItWraps) {
     EXPECT_EQ(chunk->transparentNoWalkFilter->mesh->vertices.size(), noWalk);
     EXPECT_TRUE(chunk->Cell(2, 3, 2)->ShouldCollide());
     EXPECT_FALSE(chunk->Cell(2, 3, 2)->IsFlammable());
-    EXPECT_EQ(BlockFire::FireList.size(), 3u);
+    EXPECT_EQ(BlockFire::FireList().size(), 3u);
     // digging the burning ladder removes the fire, its object and the ladder's object
     f.Remove(6, 3, 2);
     f.EndFrame();
-    EXPECT_EQ(BlockFire::FireList.size(), 2u);
+    EXPECT_EQ(BlockFire::FireList().size(), 2u);
     EXPECT_EQ(ChildNamed(chunk->gameObject(), "LADDER"), nullptr);
     int fires = 0;
     for (Transform* t : chunk->transform().children()) fires += t->gameObject()->name == "FIRE";
@@ -117,7 +117,7 @@ TEST(FireBlocks, NeverReignitesAFireNorTheBottomLayer) {
         for (int x : {3, 4, 5}) TerrainFire::IgniteNeighbours(WorldPos(x, 5, 3), chunk);
         TerrainFire::IgniteNeighbours(WorldPos(4, 1, 7), chunk);
     }
-    EXPECT_EQ(BlockFire::FireList.size(), 4u);
+    EXPECT_EQ(BlockFire::FireList().size(), 4u);
     for (int x : {3, 4, 5}) {
         auto* fire = dynamic_cast<BlockFire*>(chunk->Cell(x, 5, 3).get());
         ASSERT_NE(fire, nullptr);
@@ -146,7 +146,7 @@ TEST(FireBlocks, SpreadsAboutThirtyOneInAHundredAndAcrossChunkBorders) {
     }
     EXPECT_GT(caught, tries * 22 / 100);
     EXPECT_LT(caught, tries * 40 / 100);
-    EXPECT_TRUE(BlockFire::FireList.empty());  // removing each burning block took it off the list
+    EXPECT_TRUE(BlockFire::FireList().empty());  // removing each burning block took it off the list
     TerrainFire::IgniteNeighbours(WorldPos(9, 5, 5), nullptr);  // without a chunk: nothing
 }
 
@@ -161,8 +161,8 @@ TEST(FireBlocks, TheListIsWalkedWhileItChanges) {
     f.Rebuild();
     first->destroyCount = 2.9f;
     BlockFire::OnUpdate(0.25f);
-    ASSERT_EQ(BlockFire::FireList.size(), 1u);
-    EXPECT_EQ(BlockFire::FireList[0], second);
+    ASSERT_EQ(BlockFire::FireList().size(), 1u);
+    EXPECT_EQ(BlockFire::FireList()[0], second);
     EXPECT_FLOAT_EQ(second->destroyCount, 0.25f);
 
     // fires lit by spreading during a pass are advanced in that pass too
@@ -171,11 +171,11 @@ TEST(FireBlocks, TheListIsWalkedWhileItChanges) {
             if (!chunk->Cell(x, 20, z)) f.Place(x, 20, z, NewBlock<BlockLeaves>());
     Random::InitState(3);
     second->igniteCount = 0.9f;
-    const std::size_t before = BlockFire::FireList.size();
+    const std::size_t before = BlockFire::FireList().size();
     BlockFire::OnUpdate(0.25f);
-    ASSERT_GT(BlockFire::FireList.size(), before);
-    for (std::size_t i = before; i < BlockFire::FireList.size(); ++i) {
-        EXPECT_FLOAT_EQ(BlockFire::FireList[i]->destroyCount, 0.25f);
+    ASSERT_GT(BlockFire::FireList().size(), before);
+    for (std::size_t i = before; i < BlockFire::FireList().size(); ++i) {
+        EXPECT_FLOAT_EQ(BlockFire::FireList()[i]->destroyCount, 0.25f);
     }
 }
 
@@ -189,7 +189,7 @@ TEST(FireBlocks, AFireWhoseChunkUnloadedLeavesTheListWithoutTouchingTheWorld) {
     auto* again = f.Make(0, 0);
     again->Cell(2, 20, 2) = NewBlock<BlockSand>();  // what the reloaded chunk holds there now
     for (int frame = 0; frame < 12; ++frame) BlockFire::OnUpdate(0.25f);
-    EXPECT_TRUE(BlockFire::FireList.empty());
+    EXPECT_TRUE(BlockFire::FireList().empty());
     EXPECT_NE(dynamic_cast<BlockSand*>(again->Cell(2, 20, 2).get()), nullptr);
 }
 

@@ -25,9 +25,7 @@ struct ShapedWorld {
     std::vector<std::string> copied;  // template paths, one per copy made
 
     explicit ShapedWorld(std::vector<const char*> templates = {}) {
-        BlockFence::fenceList.clear();
-        BlockFire::FireList.clear();
-        PlayerFacing::yaw = [] { return g_testYaw; };
+        engine.services().Get<PlayerFacing>().yaw = [] { return g_testYaw; };
         g_testYaw = 0;
         world = engine.scene().CreateObject("World")->AddComponent<World>();
         for (const char* path : templates) {
@@ -39,9 +37,6 @@ struct ShapedWorld {
         }
     }
     ~ShapedWorld() {
-        BlockFence::fenceList.clear();
-        BlockFire::FireList.clear();
-        PlayerFacing::yaw = nullptr;
     }
 
     MoxVoxel::Chunk* Make(int x, int z) {

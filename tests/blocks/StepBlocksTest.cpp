@@ -37,7 +37,7 @@ TEST(PlayerFacing, YawRoundsToQuarterTurnsWithTiesToEven) {
         EXPECT_EQ(BlockRainbow().yRot, c.lessQuarter) << c.yaw;
         EXPECT_EQ(BlockFire::Make(NewBlock<BlockAir>())->yRot, c.lessQuarter) << c.yaw;
     }
-    PlayerFacing::yaw = nullptr;
+    PlayerFacing::Current().yaw = nullptr;
     EXPECT_EQ(BlockStairs().yRot, 0);  // no player yet: facing north
 }
 

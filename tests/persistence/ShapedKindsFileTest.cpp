@@ -24,17 +24,7 @@ void Rebuild(SaveWorld& w) {
     }
 }
 
-struct ListsCleared {
-    ListsCleared() { Clear(); }
-    ~ListsCleared() { Clear(); }
-    static void Clear() {
-        BlockFence::fenceList.clear();
-        BlockFire::FireList.clear();
-    }
-};
-
 TEST(ShapedKindFiles, BurningLeavesAreStoredAsAirAndComeBackEmpty) {
-    ListsCleared lists;
     SaveWorld w;
     w.Make(0, 0);
     w.world->SetBlockFromUser(3, 8, 3, NewBlock<BlockLeaves>());
@@ -48,7 +38,6 @@ TEST(ShapedKindFiles, BurningLeavesAreStoredAsAirAndComeBackEmpty) {
 }
 
 TEST(ShapedKindFiles, TurnsAndFenceLinksSurviveWithinAndAcrossChunkFiles) {
-    ListsCleared lists;
     SaveWorld w;
     w.Make(0, 0);
     w.Make(10, 0);
@@ -67,7 +56,7 @@ TEST(ShapedKindFiles, TurnsAndFenceLinksSurviveWithinAndAcrossChunkFiles) {
     EXPECT_EQ(across->targetFence->pos, WorldPos(8, 6, 5));
 
     w.world->SaveAll();
-    BlockFence::fenceList.clear();
+    BlockFence::fenceList().clear();
     Chunk* home = w.Reload(0, 0);
     Chunk* east = w.Reload(10, 0);
 

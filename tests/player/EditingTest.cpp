@@ -40,7 +40,7 @@ TEST(BlockEditing, DiggingRemovesAtHeightOneLeavesWaterAtTheSeaLevelAndNeverTouc
     };
     for (Case c : {Case{1, "BlockAir"}, Case{0, nullptr}, Case{3, "BlockWater"}}) {
         EditFixture f;
-        waterHeight = 3;  // the sea level within reach
+        f.engine.services().Get<SeaLevel>().waterHeight = 3;  // the sea level within reach
         f.Stone(0, c.y, 3);
         f.Frames(2);
         // aim at the middle of the block's south face, or at the top of the floor block

@@ -3,6 +3,7 @@
 
 #include "PlayerFixture.h"
 #include "engine/ui/Text.h"
+#include "shell/settings/SettingsController.h"
 
 namespace ew {
 namespace {
@@ -114,7 +115,7 @@ TEST(Look, PitchStopsAtNinetyDegreesBothWays) {
 TEST(Look, SensitivityScalesTheTurnAndMouseUpLooksUp) {
     for (float sensitivity : {2.0f, 4.0f}) {
         PlayerFixture f;
-        PlayerEnvironment::sensitivity = sensitivity;
+        shell::SettingsController::Sensitivity() = sensitivity;
         f.Frames(1);
         Input::SetAxis("Mouse X", 1);
         Input::SetAxis("Mouse Y", 1);

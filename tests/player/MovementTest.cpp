@@ -94,7 +94,7 @@ TEST(PlayerMovement, SwimsOnlyBelowTheWaterLevel) {
     };
     for (Case c : {Case{10, false}, Case{9.99f, true}, Case{10.5f, false}}) {
         PlayerFixture f;  // no ground anywhere: the body keeps its height
-        waterHeight = 10;
+        f.engine.services().Get<SeaLevel>().waterHeight = 10;
         f.Frames(1);
         f.Place(Vector3(0, c.height, 0));
         f.Frames(2);

@@ -25,6 +25,7 @@
 #include "player/PlayerRig.h"
 #include "player/RideableCreature.h"
 #include "rewards/ADManager.h"
+#include "rewards/HostVideos.h"
 #include "shell/messagebox/MoxMessageBox.h"
 #include "world/BlockAlloc.h"
 #include "world/Chunk.h"
@@ -44,28 +45,24 @@ public:
 };
 
 struct PlayerFixture {
-    std::shared_ptr<ScriptedHost> host = std::make_shared<ScriptedHost>();
+    std::shared_ptr<ScriptedHost> host = rewards::MakeScriptedHost();
     Engine engine;
     PhysicsWorld physics{engine};
     World* world = nullptr;
     PlayerRig rig;
     MoxMessageBox* box = nullptr;
 
-    // the sea level is moved far down so the tests walk on dry land unless they ask for water
-    float savedWaterHeight = waterHeight;
 
     PlayerFixture() {
-        waterHeight = -10;
+        // the sea level is moved far down so the tests walk on dry land unless they ask for water
+        engine.services().Get<SeaLevel>().waterHeight = -10;
         Input::Reset();
         Input::Attach(engine);
         HostBridge::ClearForTests();
         HostBridge::SetHost(host);
         HostBridge::Attach(engine);
         host->rewardedMethods = {"DragonVideo", "FlyVideo"};
-        rewards::ADManager::ResetForTests();
-        rewards::ADManager::SetScene(&engine.scene());
         SetCurrentPreferenceStore(std::make_shared<MemoryPreferenceStore>());
-        PlayerEnvironment::ResetForTests();
         Scene& s = engine.scene();
         s.CreateObject("ADManager")->AddComponent<rewards::ADManager>();
         world = s.CreateObject("World")->AddComponent<World>();
@@ -74,10 +71,8 @@ struct PlayerFixture {
         s.CreateObject("Driver")->AddComponent<PlayerDriver>()->player = rig.player;
     }
     ~PlayerFixture() {
-        waterHeight = savedWaterHeight;
         HostBridge::SetHost(nullptr);
         HostBridge::ClearForTests();
-        rewards::ADManager::SetScene(nullptr);
     }
 
     void MakeBox(Scene& s) {

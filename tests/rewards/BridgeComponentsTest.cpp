@@ -28,7 +28,6 @@ class BridgeTest : public testing::Test {
 protected:
     void SetUp() override {
         ew::HostBridge::ClearForTests();
-        ADManager::ResetForTests();
         ew::HostBridge::Attach(engine);
         host = std::make_shared<ew::ScriptedHost>();
         ew::HostBridge::SetHost(host);
@@ -38,7 +37,6 @@ protected:
     }
     void TearDown() override {
         engine.scene().DestroyAll();
-        ADManager::ResetForTests();
         ew::HostBridge::ClearForTests();
     }
     GameObject* Object(const std::string& name, GameObject* parent = nullptr) {

@@ -31,7 +31,6 @@
 #include "player/MoxFirstPersonController.h"
 #include "player/MoxInputController.h"
 #include "player/PlayerController.h"
-#include "player/PlayerEnvironment.h"
 #include "rewards/ADManager.h"
 #include "shell/audio/AudioManager.h"
 #include "shell/audio/GameAudioController.h"
@@ -55,7 +54,7 @@ const GameSounds& Sounds(bool withMusic) {
     return sounds;
 }
 
-void BuildAudio(Scene& s, const ViewRig& view, bool withMusic) {
+shell::GameAudioController* BuildAudio(Scene& s, const ViewRig& view, bool withMusic) {
     const GameSounds& sounds = Sounds(withMusic);
     GameObject* audio = s.CreateObject("Audio");
     audio->AddComponent<AudioSource>();  // the main voice
@@ -81,6 +80,7 @@ void BuildAudio(Scene& s, const ViewRig& view, bool withMusic) {
         }
         view.cameraObject->AddComponent<AudioListener>();
     }
+    return game;
 }
 
 // The game's interface: cross-hair, fly time, the graphics and pause buttons, and the settings
@@ -142,11 +142,9 @@ GameScene BuildGameScene(Engine& engine, const GameSceneSettings& settings, Phys
     if (!rewards::ADManager::Instance() || rewards::ADManager::Instance()->IsDestroyed()) {
         s.CreateObject("ADManager")->AddComponent<rewards::ADManager>();
     }
-    rewards::ADManager::SetScene(&s);
     out.events = s.CreateObject("EventSystem")->AddComponent<ui::EventSystem>();
 
     // the player; streaming and the clouds follow its body
-    PlayerEnvironment::sensitivity = Serialization::GetSensitivity();
     out.player = BuildPlayerRig(s, out.world.world, &physics, out.view.camera);
     if (out.world.centre) {
         out.world.centre->transform().SetParent(&out.player.body->transform(), false);
@@ -154,7 +152,7 @@ GameScene BuildGameScene(Engine& engine, const GameSceneSettings& settings, Phys
         if (auto* mover = out.world.centre->GetComponent<CentreMover>()) mover->SetEnabled(false);
     }
 
-    BuildAudio(s, out.view, settings.withMusic);
+    shell::GameAudioController* gameAudio = BuildAudio(s, out.view, settings.withMusic);
 
     // the catalogue entries of every kind, and the desktop's way to choose one until the menu exists
     std::vector<BlockObj*> catalogue = BuildCatalogue(s);
@@ -164,14 +162,14 @@ GameScene BuildGameScene(Engine& engine, const GameSceneSettings& settings, Phys
     out.manager->playerController = out.player.player;
     out.manager->world = out.world.world;
     out.manager->loadChunks = out.world.streaming;
-    out.manager->audioController = shell::GameAudioController::Instance();
+    out.manager->audioController = gameAudio;  // wired: the controller wakes after the build
     out.manager->dayNightCycle = out.dayNight;
-    // burning blocks spread and burn away after all the frame's other work
-    out.manager->hooks.fireUpdate = [](float dt) { BlockFire::OnUpdate(dt); };
     // shaped blocks turn to the player's facing when they are made
-    PlayerFacing::yaw = [] {
-        MoxFirstPersonController* body = MoxFirstPersonController::Instance;
-        return body ? body->transform().eulerAngles().y : 0.0f;
+    Handle<MoxFirstPersonController> body;
+    if (out.player.firstPerson) body = out.player.firstPerson->handle<MoxFirstPersonController>();
+    engine.services().Get<PlayerFacing>().yaw = [body] {
+        MoxFirstPersonController* controller = body.Get();
+        return controller ? controller->transform().eulerAngles().y : 0.0f;
     };
     if (out.world.streaming) out.world.streaming->runOwnUpdate = false;
 

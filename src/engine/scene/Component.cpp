@@ -10,6 +10,8 @@ Transform& Component::transform() const { return owner_->transform(); }
 Scene& Component::scene() const { return owner_->scene(); }
 Engine& Component::engine() const { return *owner_->scene().engine(); }
 
+Engine* Component::engineOrNull() const { return owner_ ? owner_->scene().engine() : nullptr; }
+
 bool Component::isActiveAndEnabled() const {
     return enabled_ && !destroyed_ && owner_ && owner_->activeInHierarchy();
 }

@@ -27,6 +27,8 @@ public:
     Transform& transform() const;
     Scene& scene() const;
     Engine& engine() const;
+    // The engine of the scene, or null for a scene made without one (library tests).
+    Engine* engineOrNull() const;
 
     bool enabled() const { return enabled_; }
     void SetEnabled(bool value);

@@ -4,23 +4,46 @@
 
 namespace ew {
 namespace {
-Engine* g_current = nullptr;
+// Engines alive, oldest first; and the one running a frame or a notice right now, if any.
+std::vector<Engine*>& Alive() {
+    static std::vector<Engine*> alive;
+    return alive;
 }
+Engine* g_running = nullptr;
+}  // namespace
+
+class Engine::CurrentScope {
+public:
+    explicit CurrentScope(Engine* engine) : saved_(g_running) { g_running = engine; }
+    ~CurrentScope() { g_running = saved_; }
+    CurrentScope(const CurrentScope&) = delete;
+    CurrentScope& operator=(const CurrentScope&) = delete;
+
+private:
+    Engine* saved_;
+};
 
 Engine::Engine() : scene_(std::make_unique<Scene>(this)), scenes_(std::make_unique<SceneManager>(*this)) {
-    previous_ = g_current;
-    g_current = this;
+    Alive().push_back(this);
 }
 
 Engine::~Engine() {
-    routines_.StopEverything();
-    scenes_.reset();
-    scene_->DestroyAll();
-    scene_.reset();
-    if (g_current == this) g_current = previous_;
+    {
+        // what the components do while they go happens in this engine
+        CurrentScope current(this);
+        routines_.StopEverything();
+        scenes_.reset();
+        scene_->DestroyAll();
+        scene_.reset();
+        services_.Clear();
+    }
+    std::erase(Alive(), this);
 }
 
-Engine* Engine::Current() { return g_current; }
+Engine* Engine::Current() {
+    if (g_running) return g_running;
+    return Alive().empty() ? nullptr : Alive().back();
+}
 
 int Engine::AddFixedStepHook(std::function<void(float)> hook) {
     int id = nextHookId_++;
@@ -54,6 +77,7 @@ void Engine::ForEachActive(F&& f) {
 }
 
 void Engine::Frame(float dt) {
+    CurrentScope current(this);
     if (dt < 0) dt = 0;
     unscaledDeltaTime_ = dt;
     unscaledTime_ += dt;
@@ -99,14 +123,17 @@ void Engine::Frame(float dt) {
 }
 
 void Engine::SendApplicationPause(bool paused) {
+    CurrentScope current(this);
     ForEachActive([paused](Component* c) { c->OnApplicationPause(paused); });
 }
 
 void Engine::SendApplicationFocus(bool focused) {
+    CurrentScope current(this);
     ForEachActive([focused](Component* c) { c->OnApplicationFocus(focused); });
 }
 
 void Engine::SendApplicationQuit() {
+    CurrentScope current(this);
     const auto& order = scene_->componentsInCreationOrder();
     std::size_t n = order.size();
     for (std::size_t i = 0; i < n; ++i) {

@@ -20,6 +20,7 @@
 #include "engine/core/Routine.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneManager.h"
+#include "engine/scene/Services.h"
 
 namespace ew {
 
@@ -30,8 +31,13 @@ public:
     Engine(const Engine&) = delete;
     Engine& operator=(const Engine&) = delete;
 
-    // The engine the game runs in; the most recently created one that is still alive.
+    // The engine the game runs in: the one running its frame (or sending a notice), else the most
+    // recently created one that is still alive.
     static Engine* Current();
+
+    // What the game's libraries share within this engine (see Services.h). Destroyed after the
+    // scene, so components may still reach them while they are torn down.
+    Services& services() { return services_; }
 
     Scene& scene() { return *scene_; }
     RoutineScheduler& routines() { return routines_; }
@@ -73,7 +79,10 @@ public:
 private:
     template <class F>
     void ForEachActive(F&& f);
+    // Makes this engine the current one for the duration of a frame or a notice.
+    class CurrentScope;
 
+    Services services_;  // declared first: outlives the scene and the scene manager
     std::unique_ptr<Scene> scene_;
     std::unique_ptr<SceneManager> scenes_;
     RoutineScheduler routines_;
@@ -90,7 +99,6 @@ private:
     std::int64_t frameCount_ = 0;
     bool inFixedStep_ = false;
     bool quitRequested_ = false;
-    Engine* previous_ = nullptr;
 };
 
 // The clock of the current engine, for game code.

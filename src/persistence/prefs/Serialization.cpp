@@ -1,6 +1,8 @@
 // The preference facade; see Serialization.h for the key table and conventions.
 #include "persistence/prefs/Serialization.h"
 
+#include "engine/scene/Services.h"
+
 #include <array>
 #include <utility>
 
@@ -12,10 +14,11 @@ namespace {
 
 ew::PreferenceStore& Store() { return ew::CurrentPreferenceStore(); }
 
-UpgradeHook& Hook() {
-    static UpgradeHook hook;
-    return hook;
-}
+// The upgrade the running game installed (its engine's services).
+struct InstalledUpgrade {
+    UpgradeHook hook;
+};
+UpgradeHook& Hook() { return ew::Services::Current().Get<InstalledUpgrade>().hook; }
 
 // The video counter key of each real category.
 constexpr std::array<std::pair<std::string_view, std::string_view>, 4> kVideoKeys = {{
@@ -152,6 +155,8 @@ int GetIntSecure(std::string_view val, int defaultVal) {
 void SavePrefs() { Store().Save(); }
 
 void SetUpgradeHook(UpgradeHook hook) { Hook() = std::move(hook); }
+
+const UpgradeHook& InstalledUpgradeHook() { return Hook(); }
 
 void UpdateSaveData() {
     if (GetInt(keys::UpgradeDone, 0) == 1) return;

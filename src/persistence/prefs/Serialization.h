@@ -194,9 +194,12 @@ int GetIntSecure(std::string_view val, int defaultVal);
 void SavePrefs();
 
 // The one-time upgrade of stored data, given the old single video counter. Filled in by the
-// data-upgrade code; until then UpdateSaveData only records that the upgrade has run.
+// data-upgrade code for the running game (kept in its engine's services); until then
+// UpdateSaveData only records that the upgrade has run.
 using UpgradeHook = std::function<void(int oldVideosWatched)>;
 void SetUpgradeHook(UpgradeHook hook);
+// The upgrade installed in the running game (empty when none is).
+const UpgradeHook& InstalledUpgradeHook();
 
 // Once per installation: writes "Played 1.9 Updatez" = 1 first (so an interrupted upgrade is not
 // retried), then runs the upgrade hook with OldGetVideosWatched().

@@ -1,6 +1,8 @@
 // The one-time data upgrade and its table of old unlocks.
 #include "persistence/upgrade/DataVersionUpdater.h"
 
+#include "engine/scene/Services.h"
+
 #include <filesystem>
 #include <string>
 #include <system_error>
@@ -102,10 +104,11 @@ constexpr UpgradeRow kTable[] = {
     {17, kRow17}, {18, kRow18}, {19, kRow19}, {20, kRow20}, {21, kRow21}, {22, kRow22}, {23, kRow23}, {24, kRow24},
 };
 
-std::function<void()>& OrientationHook() {
-    static std::function<void()> hook;
-    return hook;
-}
+// What turns the screen, as the running game installed it (its engine's services).
+struct OrientationTurn {
+    std::function<void()> hook;
+};
+std::function<void()>& OrientationHook() { return ew::Services::Current().Get<OrientationTurn>().hook; }
 
 bool OldWorldExists() {
     std::error_code ec;

@@ -1,4 +1,6 @@
 #include "shell/audio/AudioManager.h"
+#include "engine/scene/Services.h"
+
 
 #include <cmath>
 
@@ -12,10 +14,12 @@ namespace {
 const char* const kNullClip = "AudioManager: PlaySound() - * AudioClip == null *";
 }
 
-void AudioManager::Awake() { manager = this; }
+void AudioManager::Awake() { ew::Services::Of(*this).Provide(this); }
+
+AudioManager* AudioManager::Manager() { return ew::Services::Current().Find<AudioManager>(); }
 
 void AudioManager::OnDestroy() {
-    if (manager == this) manager = nullptr;
+    ew::Services::Of(*this).Withdraw(this);
 }
 
 void AudioManager::Start() {

@@ -29,7 +29,8 @@ public:
     int pitchCount = InitialPitch;
     float timeSinceLastPitchIncrease = 0;
 
-    static AudioManager* Manager() { return manager; }
+    // The voices of the running game (its engine's services).
+    static AudioManager* Manager();
 
     void PlaySound(const ew::AudioClipPtr& clip);
     void PlaySoundLooping(const ew::AudioClipPtr& clip, float volume);
@@ -50,7 +51,6 @@ private:
     int FreeVoice() const;
     void ResetMainPitch();
 
-    static inline AudioManager* manager = nullptr;
 };
 
 }  // namespace shell

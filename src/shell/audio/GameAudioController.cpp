@@ -1,4 +1,6 @@
 #include "shell/audio/GameAudioController.h"
+#include "engine/scene/Services.h"
+
 
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Log.h"
@@ -8,13 +10,14 @@
 
 namespace shell {
 
-void GameAudioController::Awake() { instance = this; }
+void GameAudioController::Awake() { ew::Services::Of(*this).Provide(this); }
 
-void GameAudioController::OnDestroy() {
-    if (instance == this) instance = nullptr;
-}
+void GameAudioController::OnDestroy() { ew::Services::Of(*this).Withdraw(this); }
+
+GameAudioController* GameAudioController::Instance() { return ew::Services::Current().Find<GameAudioController>(); }
 
 void GameAudioController::Play(ew::AudioClipPtr GameAudioController::*clip) {
+    GameAudioController* const instance = Instance();
     AudioManager* manager = AudioManager::Manager();
     if (!instance || !manager) return;
     manager->PlaySound(instance->*clip);
@@ -28,6 +31,7 @@ void GameAudioController::PlayLand() { Play(&GameAudioController::Land); }
 void GameAudioController::PlayHatchEgg() { Play(&GameAudioController::Hatch); }
 
 void GameAudioController::PlayWalk() {
+    GameAudioController* const instance = Instance();
     AudioManager* manager = AudioManager::Manager();
     if (!instance || !manager || instance->playingWalk || instance->Walks.empty()) return;
     GameAudioController& self = *instance;
@@ -39,18 +43,21 @@ void GameAudioController::PlayWalk() {
 }
 
 void GameAudioController::StopWalk() {
+    GameAudioController* const instance = Instance();
     if (!instance) return;
     instance->playingWalk = false;
     if (AudioManager* manager = AudioManager::Manager()) manager->StopSound(instance->walkClip);
 }
 
 void GameAudioController::PlayBirds() {
+    GameAudioController* const instance = Instance();
     AudioManager* manager = AudioManager::Manager();
     if (!instance || !manager) return;
     manager->PlaySoundLooping(instance->BirdSong, 0.3f);
 }
 
 void GameAudioController::SetMusicMuted(bool muted) {
+    GameAudioController* const instance = Instance();
     if (!instance) return;
     ew::GameObject* cam = instance->mainCam.Get();
     if (!cam) {

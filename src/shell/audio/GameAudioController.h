@@ -39,7 +39,8 @@ public:
     bool playingBirds = false;
     ew::AudioClipPtr walkClip;
 
-    static GameAudioController* Instance() { return instance; }
+    // The controller of the running game (its engine's services).
+    static GameAudioController* Instance();
 
     static void PlayPlace();
     static void PlayRemove();
@@ -65,7 +66,6 @@ private:
     static void Play(ew::AudioClipPtr GameAudioController::*clip);
     static void SetMusicMuted(bool muted);
 
-    static inline GameAudioController* instance = nullptr;
 };
 
 }  // namespace shell

@@ -1,6 +1,8 @@
 // Loading overlay: caption animation, sub-captions and the delayed hide.
 #include "shell/loading/Loading.h"
 
+#include "engine/scene/Services.h"
+
 #include "engine/core/Random.h"
 #include "engine/scene/Engine.h"
 
@@ -13,9 +15,20 @@ const std::vector<std::string>& Loading::DefaultSubCaptions() {
     return list;
 }
 
+namespace {
+struct LoadingState {
+    bool showing = true;
+    Handle<Loading> instance;
+};
+LoadingState& State() { return Services::Current().Get<LoadingState>(); }
+}  // namespace
+
+bool& Loading::Showing() { return State().showing; }
+Handle<Loading>& Loading::Instance() { return State().instance; }
+
 void Loading::ResetStatics() {
-    Showing = true;
-    Instance.Reset();
+    Showing() = true;
+    Instance().Reset();
 }
 
 void Loading::SetSubCaption(const std::string& text) {
@@ -28,11 +41,11 @@ void Loading::Start() {
         SetSubCaption(loadingSubTextStrings[static_cast<std::size_t>(i)]);
     }
     Hide();  // only an overlay of an earlier game scene can be affected
-    Instance = handle<Loading>();
+    Instance() = handle<Loading>();
 }
 
 void Loading::Update() {
-    if (!Showing) return;
+    if (!Showing()) return;
     timeSinceLoadingTextUpdate += Time::deltaTime();
     if (timeSinceLoadingTextUpdate < timeBetweenLoadingTextUpdate) return;
     timeSinceLoadingTextUpdate = 0;
@@ -46,9 +59,9 @@ void Loading::Update() {
 }
 
 void Loading::Hide() {
-    Loading* overlay = Instance.Get();
+    Loading* overlay = Instance().Get();
     if (!overlay || !overlay->enabled()) return;
-    Showing = false;
+    Showing() = false;
     overlay->StartRoutine(overlay->HidePanelAfterDelay());
 }
 

@@ -2,9 +2,9 @@
 // dots) and playful sub-captions, none repeated during one load. Chunk streaming asks it to hide
 // from its first frame on; the panel goes one second after the first request.
 //
-// Showing and Instance are process-wide, as the game expects: Showing starts true and is never set
-// back to true, so after the first game scene the caption no longer animates. ResetStatics gives
-// tests (and a fresh run in the same process) the start-of-process state.
+// Showing and Instance belong to the running game (its engine's services), as the game expects
+// of statics: Showing starts true and only a new world (ResetStatics, called when a world scene
+// is built) sets it back to true.
 #pragma once
 
 #include <string>
@@ -31,8 +31,8 @@ public:
     Handle<GameObject> loadingPanel;
     std::vector<std::string> loadingSubTextStrings = DefaultSubCaptions();
 
-    static inline bool Showing = true;
-    static inline Handle<Loading> Instance;
+    static bool& Showing();
+    static Handle<Loading>& Instance();
 
     static void Hide();
     static void ResetStatics();

@@ -1,5 +1,7 @@
 #include "shell/messagebox/MoxMessageBox.h"
 
+#include "engine/scene/Services.h"
+
 #include "engine/core/Log.h"
 #include "engine/host/HostBridge.h"
 #include "engine/input/Input.h"
@@ -61,6 +63,7 @@ void MoxMessageBox::Show(const std::string& title, const std::string& message, M
 
 void MoxMessageBox::Show(const std::string& title, const std::string& message, MoxMsgBoxType type,
                          MoxMsgBoxHandler callbackHandle) {
+    MoxMessageBox* const _Instance = Instance();
     if (!_Instance) {
         Log::Warning("MoxMsgBox: Show() - _Instance is null!!!");
         return;
@@ -76,11 +79,13 @@ void MoxMessageBox::Show(const std::string& title, const std::string& message, M
 }
 
 bool MoxMessageBox::IsShowingDialog() {
+    MoxMessageBox* const _Instance = Instance();
     if (!_Instance) return false;
     return _Instance->m_CurrentMessage.has_value() || (_Instance->PanelParent && _Instance->PanelParent->activeSelf());
 }
 
 void MoxMessageBox::Close() {
+    MoxMessageBox* const _Instance = Instance();
     if (!_Instance) return;
     MoxMessageBox& box = *_Instance;
     if (!box.m_MessageBoxQueue.empty()) {
@@ -109,8 +114,10 @@ bool MoxMessageBox::CanMsgBoxShow() const {
     return true;
 }
 
+MoxMessageBox* MoxMessageBox::Instance() { return Services::Current().Find<MoxMessageBox>(); }
+
 void MoxMessageBox::Awake() {
-    _Instance = this;
+    Services::Of(*this).Provide(this);
     HostBridge::RegisterMethod(this, "ShowOkDialogFromExternalRequest",
                                [this](const std::string& m) { ShowOkDialogFromExternalRequest(m); });
 }
@@ -120,7 +127,7 @@ void MoxMessageBox::Start() {
 }
 
 void MoxMessageBox::OnDestroy() {
-    if (_Instance == this) _Instance = nullptr;
+    Services::Of(*this).Withdraw(this);
 }
 
 void MoxMessageBox::ShowOkDialogFromExternalRequest(const std::string& message) {

@@ -55,7 +55,8 @@ public:
                      MoxMsgBoxHandler callbackHandle, float countdownTime);
     static bool IsShowingDialog();
     static void Close();
-    static MoxMessageBox* Instance() { return _Instance; }
+    // The message box of the running game (its engine's services).
+    static MoxMessageBox* Instance();
 
     void ButtonYes_OnClick() { FinishMsgDialog(MoxMsgBoxResponse::YES); }
     void ButtonNo_OnClick() { FinishMsgDialog(MoxMsgBoxResponse::NO); }
@@ -81,7 +82,6 @@ private:
     void FinishMsgDialog(MoxMsgBoxResponse response);
     void LayoutButtons(MoxMsgBoxType type);
 
-    static inline MoxMessageBox* _Instance = nullptr;
     std::deque<MoxMsgBoxMessage> m_MessageBoxQueue;
     std::optional<MoxMsgBoxMessage> m_CurrentMessage;
 };

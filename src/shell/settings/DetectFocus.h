@@ -8,9 +8,10 @@ namespace shell {
 
 class DetectFocus : public ew::Component {
 public:
-    static inline bool focused = true;
+    // Whether the running game's application has the focus (its engine's services).
+    static bool& focused();
 
-    void OnApplicationFocus(bool hasFocus) override { focused = hasFocus; }
+    void OnApplicationFocus(bool hasFocus) override;
 };
 
 }  // namespace shell

@@ -6,6 +6,7 @@
 #include "engine/input/Input.h"
 #include "engine/render/Camera.h"
 #include "engine/scene/Engine.h"
+#include "engine/scene/Services.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Toggle.h"
 #include "persistence/prefs/Serialization.h"
@@ -18,7 +19,13 @@ void SetToggle(const ew::Handle<ew::ui::Toggle>& toggle, bool on) {
     if (ew::ui::Toggle* t = toggle.Get()) t->SetIsOnWithoutNotify(on);
 }
 
+struct LookSettings {
+    float sensitivity = Serialization::GetSensitivity();
+};
+
 }  // namespace
+
+float& SettingsController::Sensitivity() { return ew::Services::Current().Get<LookSettings>().sensitivity; }
 
 void SettingsController::ToggleSound(bool On) {
     isSoundOn = On;
@@ -53,10 +60,10 @@ void SettingsController::SetQuality(int level) {
 }
 
 void SettingsController::SetSensitivity() {
-    if (ew::ui::Slider* s = sensitivitySlider.Get()) Sensitivity = s->value();
+    if (ew::ui::Slider* s = sensitivitySlider.Get()) Sensitivity() = s->value();
 }
 
-void SettingsController::SaveSettings() { Serialization::SaveSettings(isSoundOn, quality, Sensitivity); }
+void SettingsController::SaveSettings() { Serialization::SaveSettings(isSoundOn, quality, Sensitivity()); }
 
 void SettingsController::MuteForVideo() { ew::AudioListener::SetVolume(0); }
 
@@ -69,8 +76,8 @@ void SettingsController::Zhuxiao() {
 
 void SettingsController::Start() {
     hasStarted = true;
-    Sensitivity = Serialization::GetSensitivity();
-    if (ew::ui::Slider* s = sensitivitySlider.Get()) s->SetValueWithoutNotify(Sensitivity);
+    Sensitivity() = Serialization::GetSensitivity();
+    if (ew::ui::Slider* s = sensitivitySlider.Get()) s->SetValueWithoutNotify(Sensitivity());
     isSoundOn = Serialization::GetSoundOn();
     quality = Serialization::GetQuality();
 

@@ -40,8 +40,9 @@ public:
     ew::Handle<ew::ui::Slider> sensitivitySlider;
     bool hasStarted = false;
 
-    // The sensitivity in force, read by the look control.
-    static inline float Sensitivity = 2.0f;
+    // The sensitivity in force, read by the look control every frame: one value per running game
+    // (kept in its engine's services), the stored one until a settings screen changes it.
+    static float& Sensitivity();
 
     void ToggleSound(bool On);
     void SetAudio(bool On);

@@ -16,7 +16,6 @@ struct OverlayFixture {
     ui::Text* sub;
     GameObject* panel;
     OverlayFixture() {
-        Loading::ResetStatics();
         Random::InitState(3);
         GameObject* canvas = engine.scene().CreateObject("Canvas");
         panel = engine.scene().CreateObject("Panel", canvas);
@@ -27,14 +26,14 @@ struct OverlayFixture {
         loading->LoadingSubText = sub->handle<ui::Text>();
         loading->loadingPanel = panel->handle();
     }
-    ~OverlayFixture() { Loading::ResetStatics(); }
+
 };
 
 TEST(Loading, CaptionCyclesEveryStepAndSubCaptionsNeverRepeat) {
     OverlayFixture f;
     f.engine.Frame(0.1f);  // start: a sub-caption is shown, the list is left whole
     EXPECT_EQ(f.loading->loadingSubTextStrings.size(), 16u);
-    EXPECT_EQ(Loading::Instance.Get(), f.loading);
+    EXPECT_EQ(Loading::Instance().Get(), f.loading);
     std::vector<std::string> captions;
     std::multiset<std::string> shown;
     for (int step = 0; step < 4 * 18; ++step) {
@@ -53,11 +52,11 @@ TEST(Loading, CaptionCyclesEveryStepAndSubCaptionsNeverRepeat) {
 TEST(Loading, HideStopsTheAnimationAndHidesThePanelASecondLater) {
     OverlayFixture f;
     Loading::Hide();  // no overlay yet: nothing happens
-    EXPECT_TRUE(Loading::Showing);
+    EXPECT_TRUE(Loading::Showing());
     f.engine.Frame(0.016f);
     Loading::Hide();
     Loading::Hide();  // repeated requests are harmless
-    EXPECT_FALSE(Loading::Showing);
+    EXPECT_FALSE(Loading::Showing());
     for (int i = 0; i < 60; ++i) f.engine.Frame(0.016f);
     EXPECT_TRUE(f.panel->activeSelf());
     std::string frozen = f.caption->text;
@@ -72,7 +71,7 @@ TEST(Loading, ADisabledOverlayIgnoresHide) {
     f.engine.Frame(0.016f);
     f.loading->SetEnabled(false);
     Loading::Hide();
-    EXPECT_TRUE(Loading::Showing);
+    EXPECT_TRUE(Loading::Showing());
 }
 
 }  // namespace

@@ -35,7 +35,6 @@ protected:
         ew::Input::Attach(engine);
         ew::HostBridge::ClearForTests();
         ew::AudioListener::SetVolume(1);
-        SettingsController::Sensitivity = 2.0f;
         auto& s = engine.scene();
         // built under an inactive root, as a scene is, so the wiring is done before anything wakes
         root = ew::ui::CreateCanvas(s, "Canvas")->gameObject();
@@ -76,7 +75,6 @@ protected:
         ew::Input::Reset();
         ew::HostBridge::ClearForTests();
         ew::AudioListener::SetVolume(1);
-        shell::DetectFocus::focused = true;
     }
     void StartScene() {
         root->SetActive(true);
@@ -160,7 +158,7 @@ TEST_F(SettingsTest, StoredValuesWinOverTheMemoryChoice) {
     EXPECT_TRUE(soundOff->isOn());
     EXPECT_FALSE(soundOn->isOn());
     EXPECT_EQ(ew::AudioListener::volume(), 0.0f);
-    EXPECT_EQ(SettingsController::Sensitivity, 3.5f);
+    EXPECT_EQ(SettingsController::Sensitivity(), 3.5f);
     EXPECT_EQ(slider->value(), 3.5f);
 
 }
@@ -195,7 +193,7 @@ TEST_F(SettingsTest, TurningALevelToggleOffDoesNothing) {
 TEST_F(SettingsTest, SensitivityIsStoredWithTheNextLevelOrWhenTheScreenGoes) {
     StartScene();
     slider->SetValue(4.0f);
-    EXPECT_EQ(SettingsController::Sensitivity, 4.0f);
+    EXPECT_EQ(SettingsController::Sensitivity(), 4.0f);
     EXPECT_EQ(Serialization::GetSensitivity(), 2.0f);  // not at once
     settings->ToggleLow(true);
     EXPECT_EQ(Serialization::GetSensitivity(), 4.0f);
@@ -344,9 +342,9 @@ TEST_F(SettingsTest, PausePanelLoadsTheFirstSceneAndFocusFollowsTheWindow) {
     (void)tracker;
     engine.Frame(0.016f);
     engine.SendApplicationFocus(false);
-    EXPECT_FALSE(shell::DetectFocus::focused);
+    EXPECT_FALSE(shell::DetectFocus::focused());
     engine.SendApplicationFocus(true);
-    EXPECT_TRUE(shell::DetectFocus::focused);
+    EXPECT_TRUE(shell::DetectFocus::focused());
 }
 
 }  // namespace

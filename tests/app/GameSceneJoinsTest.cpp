@@ -1,0 +1,211 @@
+// The assembled game scene, checked where its libraries meet: everything the scene must wire is
+// wired, the settings reach the look at once, the fire button sets a block alight, and two
+// engines in one process keep their games apart.
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <cmath>
+#include <filesystem>
+#include <memory>
+
+#include "app/GameSetup.h"
+#include "app/Options.h"
+#include "WiringChecks.h"
+#include "blocks/CubeBlocks.h"
+#include "blocks/FireBlocks.h"
+#include "blocks/PlayerFacing.h"
+#include "engine/fs/DataFolder.h"
+#include "engine/input/Input.h"
+#include "engine/prefs/PreferenceStore.h"
+#include "engine/render/Camera.h"
+#include "engine/scene/Engine.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Slider.h"
+#include "engine/ui/Toggle.h"
+#include "persistence/prefs/Serialization.h"
+#include "player/MoxFirstPersonController.h"
+#include "player/MoxInputController.h"
+#include "player/PlayerController.h"
+#include "rewards/ADManager.h"
+#include "shell/GameManager.h"
+#include "shell/audio/GameAudioController.h"
+#include "shell/messagebox/MoxMessageBox.h"
+#include "shell/settings/SettingsController.h"
+#include "world/BasicBlocks.h"
+#include "world/LoadChunks.h"
+#include "world/Terrain.h"
+#include "world/World.h"
+
+namespace ew::app {
+namespace {
+
+constexpr float kStep = 1.0f / 60.0f;
+
+// A headless game in its own data folder and preference store, built at once (no start screen).
+struct Game {
+    std::filesystem::path dir;
+    std::filesystem::path previousFolder = DataFolder::HasOverride() ? DataFolder::Resolve() : std::filesystem::path();
+    ScopedPreferenceStore prefs;
+    Options options;
+    std::unique_ptr<GameSetup> setup;
+
+    explicit Game(const std::string& name) {
+        dir = std::filesystem::temp_directory_path() / ("emberwild-joins-" + name + "-" + std::to_string(::getpid()));
+        std::filesystem::remove_all(dir);
+        DataFolder::SetOverride(dir);
+        options.headless = true;
+        setup = std::make_unique<GameSetup>(options, false);
+        std::string error;
+        EXPECT_TRUE(setup->Start(false, &error)) << error;
+    }
+    ~Game() {
+        setup.reset();
+        DataFolder::SetOverride(previousFolder);
+        std::error_code ec;
+        std::filesystem::remove_all(dir, ec);
+    }
+    Engine& engine() { return setup->engine(); }
+    GameScene& scene() { return setup->game(); }
+    void Frames(int n) {
+        for (int i = 0; i < n; ++i) engine().Frame(kStep);
+    }
+    float Yaw() { return scene().player.body->transform().eulerAngles().y; }
+    // The yaw turned by one frame of "Mouse X" = 1.
+    float TurnOfOneFrame() {
+        float before = Yaw();
+        Input::SetAxis("Mouse X", 1);
+        Frames(1);
+        Input::SetAxis("Mouse X", 0);
+        float d = Yaw() - before;
+        if (d < -180) d += 360;
+        if (d > 180) d -= 360;
+        return d;
+    }
+};
+
+using test::ButtonListeners;
+
+TEST(GameSceneWiring, EveryServiceHookAndControlIsConnected) {
+    Game game("wiring");
+    ASSERT_TRUE(game.setup->gameBuilt());
+    GameScene& s = game.scene();
+    Engine& engine = game.engine();
+
+    // the world's hooks and the streaming
+    ASSERT_NE(s.world.world, nullptr);
+    EXPECT_NE(s.world.world->generator, nullptr) << "terrain generation";
+    EXPECT_NE(s.world.world->store, nullptr) << "save files";
+    EXPECT_TRUE(s.world.world->cloudFiller) << "voxel clouds";
+    ASSERT_NE(s.world.streaming, nullptr);
+    EXPECT_TRUE(s.world.streaming->loadingShowing) << "the loading overlay";
+
+    // what the game manager steps
+    ASSERT_NE(s.manager, nullptr);
+    EXPECT_EQ(s.manager->playerController, s.player.player);
+    EXPECT_EQ(s.manager->world, s.world.world);
+    EXPECT_EQ(s.manager->loadChunks, s.world.streaming);
+    EXPECT_NE(s.manager->audioController, nullptr);
+    EXPECT_NE(s.manager->dayNightCycle, nullptr);
+
+    // the services of this game
+    EXPECT_TRUE(engine.services().Get<PlayerFacing>().yaw) << "the shaped blocks' facing";
+    EXPECT_TRUE(Serialization::InstalledUpgradeHook()) << "the data upgrade";
+    game.Frames(2);
+    EXPECT_EQ(PlayerController::PlayerCont(), s.player.player);
+    EXPECT_EQ(MoxFirstPersonController::Instance(), s.player.firstPerson);
+    EXPECT_EQ(GameManager::Instance(), s.manager);
+    EXPECT_NE(shell::GameAudioController::Instance(), nullptr);
+    EXPECT_NE(rewards::ADManager::Instance(), nullptr);
+    EXPECT_NE(engine.scene().Find("ADManager"), nullptr) << "the host's reward messages need the object by name";
+
+    // the player's collaborators
+    ASSERT_NE(s.player.input, nullptr);
+    EXPECT_NE(s.player.input->fireButton.Get(), nullptr);
+    EXPECT_NE(s.player.input->dismountButton.Get(), nullptr);
+    EXPECT_EQ(s.player.input->playerController, s.player.player);
+    EXPECT_NE(s.player.player->flyTimeRemainingText, nullptr);
+
+    // every control of the screens reaches its handler
+    for (const char* name : {"Pause", "SettingsButton"}) EXPECT_GT(ButtonListeners(engine.scene(), name), 0) << name;
+    auto* settings = engine.scene().FindObjectOfType<shell::SettingsController>(true);
+    test::ExpectSettingsWired(settings);
+    EXPECT_NE(settings->gameCamera.Get(), nullptr);
+    test::ExpectMessageBoxWired(s.messageBox);
+}
+
+TEST(GameSceneJoins, TheSensitivitySliderTurnsTheLookAtOnce) {
+    Game game("look");
+    game.Frames(5);
+    auto* settings = game.engine().scene().FindObjectOfType<shell::SettingsController>(true);
+    ASSERT_NE(settings, nullptr);
+    ui::Slider* slider = settings->sensitivitySlider.Get();
+    ASSERT_NE(slider, nullptr);
+
+    const float atTwo = game.TurnOfOneFrame();
+    ASSERT_GT(std::abs(atTwo), 0.01f);
+    slider->SetValue(4.0f);  // as a drag on the slider does
+    const float atFour = game.TurnOfOneFrame();
+    EXPECT_NEAR(atFour, 2 * atTwo, 1e-3f) << "doubling the sensitivity doubles the turn";
+}
+
+TEST(GameSceneJoins, HoldingFireSetsAFlammableBlockAlight) {
+    Game game("fire");
+    GameScene& s = game.scene();
+    game.Frames(30);  // the chunks around the player stream in
+    // the player hangs high over the land, looking north at a leaves block at eye height
+    s.player.player->flyTimeRemaining = 600;
+    Input::SetToggle("Fly", true);
+    Vector3 eye(2.5f, 60.5f, 2.5f);
+    s.player.body->transform().SetPosition(eye);
+    s.physics->SyncTransforms();
+    game.Frames(2);
+    Vector3 cameraAt = s.player.camera->transform().position();
+    WorldPos target = Terrain::GetBlockPos(cameraAt + s.player.camera->transform().forward() * 4.0f);
+    s.world.world->SetBlockFromUser(target.x, target.y, target.z, NewBlock<BlockLeaves>());
+    game.Frames(2);  // the chunk rebuilds its collider
+
+    s.player.input->fireButton.Get()->SetActive(true);  // shown while riding
+    Input::PressButton("Fire");
+    game.Frames(60);
+    Input::ReleaseButton("Fire");
+    BlockRef burning = s.world.world->GetBlock(target.x, target.y, target.z);
+    ASSERT_NE(burning, nullptr);
+    EXPECT_TRUE(burning->isFire) << "the leaves burn";
+    EXPECT_FALSE(BlockFire::FireList().empty());
+    Input::SetToggle("Fly", false);
+}
+
+TEST(TwoEngines, EachKeepsItsOwnGameAndNeitherOutlivesTheOther) {
+    auto first = std::make_unique<Game>("first");
+    first->Frames(3);
+    {
+        Game second("second");
+        second.Frames(3);
+        // while a frame runs, the game's statics show that engine's objects
+        PlayerController* seenInSecond = nullptr;
+        int hook = second.engine().AddFrameStartHook([&] { seenInSecond = PlayerController::PlayerCont(); });
+        second.Frames(1);
+        second.engine().RemoveFrameStartHook(hook);
+        EXPECT_EQ(seenInSecond, second.scene().player.player);
+        PlayerController* seenInFirst = nullptr;
+        hook = first->engine().AddFrameStartHook([&] { seenInFirst = PlayerController::PlayerCont(); });
+        first->Frames(1);
+        first->engine().RemoveFrameStartHook(hook);
+        EXPECT_EQ(seenInFirst, first->scene().player.player);
+        EXPECT_NE(seenInFirst, seenInSecond);
+        EXPECT_NE(&first->engine().services().Get<PlayerFacing>(), &second.engine().services().Get<PlayerFacing>());
+    }
+    // the second game is gone; the first goes on with nothing of it left behind
+    first->Frames(3);
+    rewards::ADManager::ShowAD(rewards::ADName::FlyVideo, [] {});
+    first->Frames(1);
+    first.reset();
+    // and a third game after both
+    Game third("third");
+    third.Frames(3);
+    EXPECT_NE(rewards::ADManager::Instance(), nullptr);
+}
+
+}  // namespace
+}  // namespace ew::app

@@ -1,0 +1,3 @@
+// a header of the lower library
+#pragma once
+inline int Low() { return 1; }

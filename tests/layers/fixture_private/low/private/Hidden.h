@@ -1,0 +1,2 @@
+// a private header of the lower library
+#pragma once
