@@ -1,5 +1,6 @@
 #include "app/GameSetup.h"
 
+#include "app/GameGlyphs.h"
 #include "app/GameRun.h"
 #include "app/Options.h"
 #include "shell/startup/StartScreens.h"
@@ -8,6 +9,11 @@
 #include "engine/input/BindingsFile.h"
 #include "engine/input/Input.h"
 #include "player/GameBindings.h"
+#include "blocks/BlockDisplayNames.h"
+#include "creatures/record/CreatureNames.h"
+#include "shell/settings/PlayerOptions.h"
+#include "shell/startup/WorldChoice.h"
+#include "shell/ui/Texts.h"
 
 namespace ew::app {
 
@@ -15,6 +21,11 @@ GameSetup::GameSetup(const Options& options, bool windowed) : options_(options),
     Input::Attach(engine_);
     LoadInputBindings(GameDefaultBindings());
     HostBridge::Attach(engine_);
+    // the interface in the stored language or the system's; the names of the kinds in both
+    texts::Register(BlockNameTexts());
+    texts::Register(CreatureNameTexts());
+    shell::ApplyStartLanguage();
+    shell::ChosenWorld().name = options.worldName;
     GameSceneSettings settings;
     settings.world.centre = Vector3(options.centre[0], options.centre[1], options.centre[2]);
     settings.world.centreVelocity = Vector2(options.centreVelocity[0], options.centreVelocity[1]);
@@ -30,6 +41,8 @@ GameSetup::GameSetup(const Options& options, bool windowed) : options_(options),
         Serialization::SaveSettings(Serialization::GetSoundOn(), level, Serialization::GetSensitivity());
         Serialization::SetFloat(Serialization::keys::ChunkDistanceDivider, options.chunkDistanceDivider);
     }
+    // the interface font holds every text of the game from its first frame (GameGlyphs.h)
+    RegisterGameGlyphs();
     RegisterStartupScenes(engine_);
     RegisterGameScene(engine_, settings, physics_, [this](GameScene& built) {
         game_ = built;

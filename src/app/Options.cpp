@@ -40,7 +40,7 @@ bool ParseFloatList(const std::string& text, float* out, std::size_t count) {
 std::string UsageText() {
     return "Usage: emberwild [options]\n"
            "  --headless          run without a window or audio device\n"
-           "  --frames N          stop after N frames\n"
+           "  --frames N          stop after N frames (headless: 600, or with --script at its quit)\n"
            "  --dt S              seconds per frame in headless runs (default 1/60)\n"
            "  --seed N            seed the random generator (reproducible runs)\n"
            "  --data-dir DIR      keep saves and settings in DIR instead of the data folder\n"
@@ -50,13 +50,14 @@ std::string UsageText() {
            "  --quality Q         low, medium or high: view and streaming distance, kept as the setting\n"
            "  --dump FILE         write the game state as JSON at the end\n"
            "  --stats FILE        write frame times and counters as JSON at the end\n"
-           "  --screenshot FILE   write a PNG of the last drawn frame (windowed runs)\n"
+           "  --screenshot FILE   write a PNG of the last drawn frame (windowed runs only)\n"
            "  --spectator         fly a free camera over the world (WASD, mouse, space/shift)\n"
            "  --script FILE       play timed input from FILE (format in README.md, \"Scripted input\")\n"
            "  --play              start playing at once, without the start screen\n"
            "  --touch             show the on-screen touch controls\n"
            "  --width W --height H  window size in pixels (default 1280 x 720)\n"
            "  --atlas FILE        write the block texture atlas as PNG and exit\n"
+           "  --gallery NAME      show creatures, states, egg, effects or icons instead of the game\n"
            "  --help              show this text\n";
 }
 
@@ -144,6 +145,15 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
              o.atlasFile = v;
              return "";
          }},
+        {"--gallery",
+         [&](const std::string& v) -> std::string {
+             for (const char* name : {"creatures", "states", "egg", "effects", "icons"})
+                 if (v == name) {
+                     o.gallery = v;
+                     return "";
+                 }
+             return "--gallery needs creatures, states, egg, effects or icons, got '" + v + "'";
+         }},
         {"--width",
          [&](const std::string& v) -> std::string {
              std::int64_t n;
@@ -195,6 +205,12 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
             result.error = "unknown option '" + arg + "'";
             return result;
         }
+    }
+    // a headless run draws nothing: a screenshot of it would be an empty file, or none
+    if (o.headless && !o.screenshotFile.empty()) {
+        result.error =
+            "--screenshot needs a window and --headless has none; without a display run "
+            "SDL_VIDEODRIVER=offscreen emberwild --frames 240 --screenshot FILE";
     }
     return result;
 }

@@ -27,6 +27,7 @@ struct Options {
     // windowed runs
     std::string screenshotFile;  // PNG of the last drawn frame
     std::string atlasFile;       // write the block atlas as PNG and exit
+    std::string gallery;         // show a gallery of art instead of the game (--gallery)
     bool spectator = false;      // free-flying camera
     bool play = false;           // skip the start screen
     std::string scriptFile;      // timed input (--script)

@@ -2,6 +2,8 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <exception>
+#include <filesystem>
 #include <fstream>
 #include <memory>
 #include <string>
@@ -13,17 +15,25 @@
 #include "app/Session.h"
 #include "app/StateDump.h"
 #include "app/WindowedRunner.h"
+#include "app/scene/Gallery.h"
 #include "app/scene/GameScene.h"
 #include "app/scene/WorldScene.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/host/HostBridge.h"
 #include "engine/input/Input.h"
+#include "engine/input/InputScript.h"
 #include "rewards/HostVideos.h"
 #include "engine/scene/Engine.h"
 
 namespace ew::app {
 namespace {
+
+// The script has played every line (or failed); without a script there is nothing to finish.
+bool ScriptFinished(Engine& engine) {
+    auto* player = engine.scene().FindObjectOfType<ScriptedInputPlayer>(true);
+    return !player || player->script.finished();
+}
 
 bool HasDisplay() {
     const char* driver = std::getenv("SDL_VIDEODRIVER");
@@ -46,16 +56,36 @@ int RunHeadless(const Options& options) {
     GameSetup setup(options, false);
     Engine& engine = setup.engine();
     std::string error;
-    if (!setup.Start(false, &error)) {
-        std::fprintf(stderr, "emberwild: %s\n", error.empty() ? "the game scene could not be built" : error.c_str());
-        return 2;
+    try {
+        if (!setup.Start(false, &error)) {
+            std::fprintf(stderr, "emberwild: %s\n", error.empty() ? "the game scene could not be built" : error.c_str());
+            return 2;
+        }
+    } catch (...) {
+        return EndAfterUncaught(engine, std::current_exception());
     }
     FrameStats stats;
-    std::int64_t frames = options.frames < 0 ? 600 : options.frames;
-    for (std::int64_t i = 0; i < frames && !engine.quitRequested(); ++i) {
-        stats.BeginFrame();
-        engine.Frame(options.dt);
-        stats.EndFrame();
+    // a script runs to its quit (or its end) unless --frames says otherwise; a plain run has 600
+    const bool scripted = !options.scriptFile.empty();
+    const std::int64_t frames = options.frames >= 0 ? options.frames : scripted ? -1 : 600;
+    std::int64_t frame = 0;
+    try {
+        for (; (frames < 0 || frame < frames) && !engine.quitRequested(); ++frame) {
+            if (scripted && frames < 0 && ScriptFinished(engine)) {
+                std::fprintf(stderr, "emberwild: %s: the script ended without 'quit'; the run stops after %lld frames\n",
+                             options.scriptFile.c_str(), static_cast<long long>(frame));
+                break;
+            }
+            stats.BeginFrame();
+            engine.Frame(options.dt);
+            stats.EndFrame();
+        }
+    } catch (...) {
+        return EndAfterUncaught(engine, std::current_exception());
+    }
+    if (scripted && !engine.quitRequested() && !ScriptFinished(engine)) {
+        std::fprintf(stderr, "emberwild: %s: the run stopped at --frames %lld, before the script's end\n",
+                     options.scriptFile.c_str(), static_cast<long long>(frame));
     }
     engine.SendApplicationQuit();
     int exitCode = 0;
@@ -75,7 +105,52 @@ int RunHeadless(const Options& options) {
 
 }  // namespace
 
+int EndAfterUncaught(Engine& engine, std::exception_ptr error) {
+    std::string what = "an unknown error";
+    try {
+        std::rethrow_exception(error);
+    } catch (const std::exception& e) {
+        what = e.what();
+    } catch (...) {
+    }
+    std::fprintf(stderr, "emberwild: the game stopped on an error: %s\n", what.c_str());
+    Log::Error("the game stopped on an error: " + what);
+    try {
+        engine.SendApplicationQuit();  // the quit save
+        std::fprintf(stderr, "emberwild: the world was saved as at any quit\n");
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "emberwild: saving at the quit failed too: %s\n", e.what());
+    } catch (...) {
+        std::fprintf(stderr, "emberwild: saving at the quit failed too\n");
+    }
+    return kExitInternalError;
+}
+
 int RunMain(int argc, char** argv) {
+    try {
+        return RunMainUnguarded(argc, argv);
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "emberwild: the game stopped on an error: %s\n", e.what());
+    } catch (...) {
+        std::fprintf(stderr, "emberwild: the game stopped on an unknown error\n");
+    }
+    return kExitInternalError;
+}
+
+// Checks a --script path before anything is made in the data folder: a folder or a missing file
+// would otherwise run as an empty script, or fail only after the data folder was created.
+std::string ScriptFileProblem(const std::string& path) {
+    if (path.empty()) return {};
+    std::error_code ec;
+    const std::filesystem::file_status status = std::filesystem::status(path, ec);
+    if (!std::filesystem::exists(status)) return "--script " + path + ": no such file";
+    if (std::filesystem::is_directory(status)) return "--script " + path + ": is a folder, not a script file";
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return "--script " + path + ": cannot be read";
+    return {};
+}
+
+int RunMainUnguarded(int argc, char** argv) {
     std::vector<std::string> args(argv + 1, argv + argc);
     ParseResult parsed = ParseOptions(args);
     if (!parsed.error.empty()) {
@@ -86,6 +161,10 @@ int RunMain(int argc, char** argv) {
     if (options.help) {
         std::fputs(UsageText().c_str(), stdout);
         return 0;
+    }
+    if (std::string problem = ScriptFileProblem(options.scriptFile); !problem.empty()) {
+        std::fprintf(stderr, "emberwild: %s\n", problem.c_str());
+        return 2;
     }
     if (options.seed) {
         Random::InitState(*options.seed);
@@ -107,6 +186,7 @@ int RunMain(int argc, char** argv) {
                      "Run with --headless to play without a window, e.g. emberwild --headless --frames 600\n");
         return 2;
     }
+    if (!options.gallery.empty()) return RunGallery(options);
     return RunWindowed(options);
 }
 

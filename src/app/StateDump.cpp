@@ -1,8 +1,11 @@
 #include "app/StateDump.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "app/scene/WorldScene.h"
+#include "creatures/CreatureManager.h"
+#include "creatures/MoxAIController.h"
 #include "engine/core/Json.h"
 #include "engine/scene/Engine.h"
 #include "engine/ui/Text.h"
@@ -66,6 +69,25 @@ void WriteWorld(JsonWriter& w, const World& world) {
     w.EndObject();
 }
 
+// Every creature the manager steps, in its order.
+void WriteCreatures(JsonWriter& w, const CreatureManager& manager) {
+    w.Key("creatures").BeginArray();
+    for (const Handle<MoxAIController>& h : manager.ActiveAIControllers) {
+        const MoxAIController* c = h.Get();
+        if (!c || !c->creature) continue;
+        const char* type = EnumName(c->creature->Type);
+        w.BeginObject();
+        w.Field("type", type ? type : "");
+        w.Field("name", c->creature->CreatureName);
+        Vector3 p = c->transform().position();
+        w.Key("position").BeginArray().Value(p.x).Value(p.y).Value(p.z).EndArray();
+        w.Field("happiness", static_cast<double>(c->creature->happiness));
+        w.Field("ridden", c->ridden);
+        w.EndObject();
+    }
+    w.EndArray();
+}
+
 void WriteLoading(JsonWriter& w, const Loading* loading) {
     w.Key("loading").BeginObject();
     w.Field("showing", Loading::Showing());
@@ -96,6 +118,7 @@ std::string DumpGameState(Engine& engine, const WorldScene& scene) {
     WriteEngineFields(w, engine, false);
     if (scene.world) WriteWorld(w, *scene.world);
     WriteLoading(w, scene.loading);
+    if (const CreatureManager* creatures = engine.services().Find<CreatureManager>()) WriteCreatures(w, *creatures);
     if (scene.centre) {
         Vector3 c = scene.centre->transform().position();
         w.Key("centre").BeginArray().Value(c.x).Value(c.y).Value(c.z).EndArray();
@@ -106,26 +129,47 @@ std::string DumpGameState(Engine& engine, const WorldScene& scene) {
 
 void FrameStats::EndFrame() {
     auto end = std::chrono::steady_clock::now();
-    millis_.push_back(std::chrono::duration<double, std::milli>(end - start_).count());
+    Add(std::chrono::duration<double, std::milli>(end - start_).count());
+}
+
+void FrameStats::Add(double millis) {
+    if (!(millis >= 0)) millis = 0;
+    int bucket = 0;
+    if (millis > kSmallestMs) {
+        bucket = static_cast<int>(std::log2(millis / kSmallestMs) * kBucketsPerOctave);
+        bucket = std::clamp(bucket, 0, kBuckets - 1);
+    }
+    if (buckets_[static_cast<std::size_t>(bucket)] < UINT32_MAX) ++buckets_[static_cast<std::size_t>(bucket)];
+    minMs_ = frames_ == 0 ? millis : std::min(minMs_, millis);
+    maxMs_ = std::max(maxMs_, millis);
+    totalMs_ += millis;
+    ++frames_;
+}
+
+double FrameStats::Percentile(double p) const {
+    if (frames_ == 0) return 0.0;
+    // the frame of rank round(p * (n - 1)) in time order, as a sorted list would give it
+    const auto rank = static_cast<std::uint64_t>(std::clamp(p, 0.0, 1.0) * static_cast<double>(frames_ - 1) + 0.5);
+    std::uint64_t seen = 0;
+    for (int b = 0; b < kBuckets; ++b) {
+        seen += buckets_[static_cast<std::size_t>(b)];
+        if (seen > rank) {
+            // the bucket's middle (on the log scale), never outside what was measured
+            const double mid = kSmallestMs * std::exp2((b + 0.5) / kBucketsPerOctave);
+            return std::clamp(mid, minMs_, maxMs_);
+        }
+    }
+    return maxMs_;
 }
 
 std::string FrameStats::ToJson() const {
-    std::vector<double> sorted = millis_;
-    std::sort(sorted.begin(), sorted.end());
-    auto pct = [&](double p) {
-        if (sorted.empty()) return 0.0;
-        auto idx = static_cast<std::size_t>(p * static_cast<double>(sorted.size() - 1) + 0.5);
-        return sorted[std::min(idx, sorted.size() - 1)];
-    };
-    double total = 0;
-    for (double m : millis_) total += m;
     JsonWriter w;
     w.BeginObject();
-    w.Field("frames", millis_.size());
-    w.Field("totalMs", total);
-    w.Field("p50Ms", pct(0.50));
-    w.Field("p99Ms", pct(0.99));
-    w.Field("maxMs", sorted.empty() ? 0.0 : sorted.back());
+    w.Field("frames", frames_);
+    w.Field("totalMs", totalMs_);
+    w.Field("p50Ms", Percentile(0.50));
+    w.Field("p99Ms", Percentile(0.99));
+    w.Field("maxMs", maxMs_);
     w.EndObject();
     return w.str();
 }

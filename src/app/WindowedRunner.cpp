@@ -1,5 +1,7 @@
 #include "app/WindowedRunner.h"
 
+#include "app/Runner.h"
+
 #include <chrono>
 #include <cstdio>
 #include <ctime>
@@ -28,6 +30,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Texture.h"
+#include "engine/render/Visibility.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/UiRenderer.h"
 #include "engine/render/Window.h"
@@ -190,8 +193,17 @@ int RunWindowed(const Options& options) {
         float dt = scripted ? options.dt : std::chrono::duration<float>(now - last).count();
         last = now;
         gamepads.Poll();
+        // what counts as visible to the screen's cameras follows the window's shape
+        engine.services().Get<ViewSize>() = ViewSize{window->width(), window->height()};
         stats.BeginFrame();
-        engine.Frame(dt);
+        try {
+            engine.Frame(dt);
+        } catch (...) {
+            const int code = EndAfterUncaught(engine, std::current_exception());
+            ui::ShutdownUiRenderer();
+            AudioSystem::Shutdown();
+            return code;
+        }
         stats.EndFrame();
         // a panel that holds the game's input (the desktop video) is worked with the pointer
         if (Input::captured() && window->pointerLocked()) window->SetPointerLocked(false);

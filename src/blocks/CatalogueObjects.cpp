@@ -1,5 +1,6 @@
 #include "blocks/CatalogueObjects.h"
 
+#include "blocks/BlockDisplayNames.h"
 #include "blocks/BlockModels.h"
 #include "blocks/BlockObj.h"
 #include "blocks/Catalogue.h"
@@ -17,7 +18,7 @@ std::vector<BlockObj*> BuildCatalogue(Scene& scene) {
         entry->type = e.type;
         entry->category = e.category;
         entry->videosToUnlock = e.videosToUnlock;
-        entry->blockName = EnumName(e.type);
+        entry->blockName = BlockDisplayName(e.type);  // the name a player reads, in Chinese
         entry->model = BlockModelTemplate(scene, e.type);
         out.push_back(entry);
     }

@@ -12,6 +12,7 @@ template <int X0, int ROW, bool Transparent = false, bool Solid = true, bool Fla
 class FixedTileBlock : public Block {
 public:
     static constexpr Tile kStripStart{X0, ROW};
+    MeshShape Shape() const override { return MeshShape::cube; }
     bool IsTransparent() override { return Transparent; }
     bool IsFlammable() override { return Flammable; }
     bool IsSolid(Direction) override { return Solid; }

@@ -3,8 +3,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
+#include <unordered_set>
 
+#include "blocks/BlockLinks.h"
 #include "blocks/BlockObject.h"
+#include "blocks/FireBlocks.h"
 #include "blocks/PlayerFacing.h"
 #include "engine/scene/Services.h"
 #include "world/Chunk.h"
@@ -16,7 +20,43 @@ using MoxVoxel::Chunk;
 namespace {
 struct FenceState {
     std::vector<std::shared_ptr<BlockFence>> list;
+    std::vector<std::weak_ptr<BlockFence>> loaded;  // fences read from files, see AdoptLoaded
+
+    FenceState() = default;
+    FenceState(const FenceState&) = delete;
+    FenceState& operator=(const FenceState&) = delete;
+    // The scene (and every chunk) has gone before the services: what the list and the loaded
+    // posts still hold among themselves is freed, cycles included.
+    ~FenceState() {
+        std::vector<BlockRef> all(list.begin(), list.end());
+        list.clear();
+        for (const auto& w : loaded) {
+            if (auto f = w.lock()) all.push_back(std::move(f));
+        }
+        loaded.clear();
+        ReleaseUnreachable(all);
+    }
+    void Sweep() {
+        std::vector<BlockRef> watched;
+        std::vector<std::weak_ptr<BlockFence>> still;
+        for (const auto& w : loaded) {
+            if (auto f = w.lock()) {
+                still.push_back(w);
+                watched.push_back(std::move(f));
+            }
+        }
+        loaded = std::move(still);
+        ReleaseUnreachable(watched);
+    }
 };
+
+// Cuts a post's own links once it can no longer be meshed (removed, or a stale copy of a
+// reloaded post): nothing reads them any more, and a cycle through them would never be freed.
+void CutLinks(BlockFence& fence) {
+    std::vector<BlockRef> links;
+    TakeLinks(fence, links);
+    ReleaseLinks(links);
+}
 }  // namespace
 
 // The fences of the running game: each engine has its own list.
@@ -42,6 +82,38 @@ BlockFence::BlockFence() {
     halfVoxSizeX = 0.1f;
 }
 
+BlockFence::~BlockFence() {
+    std::vector<BlockRef> links;
+    TakeLinks(*this, links);
+    ReleaseLinks(links);
+}
+
+void BlockFence::AdoptLoaded(const std::vector<BlockRef>& blocks) {
+    FenceState& state = Services::Current().Get<FenceState>();
+    // every fence reachable from the loaded blocks, each once
+    std::vector<Block*> stack;
+    std::unordered_set<Block*> seen;
+    for (const BlockRef& b : blocks) {
+        // only kinds with links lead anywhere; a chunk file holds thousands of plain blocks
+        const bool linked = dynamic_cast<BlockFence*>(b.get()) || dynamic_cast<BlockFire*>(b.get());
+        if (linked && seen.insert(b.get()).second) stack.push_back(b.get());
+    }
+    std::vector<Block*> found;
+    while (!stack.empty()) {
+        Block* b = stack.back();
+        stack.pop_back();
+        if (auto* fence = dynamic_cast<BlockFence*>(b)) {
+            if (auto self = fence->weak_from_this().lock()) state.loaded.push_back(self);
+        }
+        found.clear();
+        LinkedBlocks(*b, found);
+        for (Block* next : found) {
+            if (seen.insert(next).second) stack.push_back(next);
+        }
+    }
+    state.Sweep();
+}
+
 MeshData& BlockFence::BlockData(Chunk* c, int x, int y, int z, MeshData& meshData) {
     meshData.useRenderDataForCol = true;
     MeshData* m = &FaceDataUp(c, x, y, z, meshData);
@@ -65,7 +137,9 @@ void BlockFence::Register(Chunk* c, int x, int y, int z) {
     auto stale = [&](const std::shared_ptr<BlockFence>& f) {
         return f.get() != this && f->pos == pos && f->added && !f->chunk;
     };
-    fenceList().erase(std::remove_if(fenceList().begin(), fenceList().end(), stale), fenceList().end());
+    auto firstStale = std::stable_partition(fenceList().begin(), fenceList().end(), [&](const auto& f) { return !stale(f); });
+    std::vector<std::shared_ptr<BlockFence>> gone(std::make_move_iterator(firstStale), std::make_move_iterator(fenceList().end()));
+    fenceList().erase(firstStale, fenceList().end());
     for (const auto& f : fenceList()) {
         const auto& t = f->targetFence;
         if (t && t != self && t->pos == pos && f.get() != this && (!t->added || !t->chunk)) f->targetFence = self;
@@ -79,6 +153,7 @@ void BlockFence::Register(Chunk* c, int x, int y, int z) {
         }
     }
     fenceList().push_back(self);
+    for (const auto& f : gone) CutLinks(*f);
 }
 
 void BlockFence::FindTarget() {
@@ -130,6 +205,7 @@ void BlockFence::OnDestroy() {
     }
     fenceList().erase(std::remove_if(fenceList().begin(), fenceList().end(), [this](const auto& f) { return f.get() == this; }),
                     fenceList().end());
+    CutLinks(*this);
 }
 
 // ---- ladder --------------------------------------------------------------------------------

@@ -35,7 +35,15 @@ public:
     // Every fence of the running game (one list per engine, kept in its services).
     static std::vector<std::shared_ptr<BlockFence>>& fenceList();
 
+    // Blocks just read from a save file: the fences among them and those they link to (stand-in
+    // copies included) are watched, and links that only keep a cycle of unused posts alive are
+    // cut, now and at each later call, and when the game ends. Posts in the list, in a cell or
+    // otherwise held are never touched.
+    static void AdoptLoaded(const std::vector<BlockRef>& blocks);
+
     BlockFence();
+    // Frees a chain of links in a loop, not one nested destructor per post.
+    ~BlockFence() override;
 
     bool IsTransparent() override { return true; }
     bool IsFlammable() override { return true; }

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "blocks/BlockLinks.h"
 #include "blocks/BlockObject.h"
 #include "blocks/PlayerFacing.h"
 #include "engine/scene/Services.h"
@@ -42,6 +43,26 @@ std::shared_ptr<BlockFire> BlockFire::Make(BlockRef cloneBlock) {
     return fire;
 }
 
+
+BlockFire::~BlockFire() {
+    std::vector<BlockRef> links;
+    TakeLinks(*this, links);
+    ReleaseLinks(links);
+}
+
+bool BlockFire::IsWater() {
+    // fires inside fires are walked here, not by recursion. The game never wraps a fire in a fire
+    // (a burning block does not burn), so a walk this long has met a cycle.
+    constexpr int kMaxWrapping = 64;
+    Block* burning = overrideBlock.get();
+    for (int depth = 0; burning; ++depth) {
+        auto* fire = dynamic_cast<BlockFire*>(burning);
+        if (!fire) return burning->IsWater();
+        if (fire == this || depth >= kMaxWrapping) return false;
+        burning = fire->overrideBlock.get();
+    }
+    return Block::IsWater();
+}
 
 void BlockFire::OnUpdate(float deltaTime) {
     // The list grows (spreading) and shrinks (burning away) while it is walked: the end is read

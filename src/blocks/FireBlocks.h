@@ -48,6 +48,8 @@ public:
 
     // Readers of stored blocks build the bare object; Make is the way to light a fire.
     BlockFire() { isFire = true; }
+    // Frees the burning block (and a chain of links behind it) in a loop.
+    ~BlockFire() override;
 
     // The per-frame pass over every fire, including fires lit during the pass.
     static void OnUpdate(float deltaTime);
@@ -55,7 +57,10 @@ public:
     bool Update(float deltaTime);
     void MakeFire(MoxVoxel::Chunk* chunk, int x, int y, int z);
 
-    bool IsWater() override { return overrideBlock ? overrideBlock->IsWater() : Block::IsWater(); }
+    // Asked of every cell while chunks load and mesh: answered through any fires the burning
+    // block may be wrapped in, and false for fires that lead back to themselves (which the save
+    // files refuse) rather than never returning.
+    bool IsWater() override;
     bool IsTransparent() override { return overrideBlock ? overrideBlock->IsTransparent() : Block::IsTransparent(); }
     bool ShouldCollide() override { return overrideBlock ? overrideBlock->ShouldCollide() : Block::ShouldCollide(); }
     bool IsGrass() override { return overrideBlock ? overrideBlock->IsGrass() : Block::IsGrass(); }
@@ -72,6 +77,10 @@ public:
     bool IsSolid(Direction direction) override;
     Tile TexturePosition(Direction direction) override;
     void OnDestroy() override;
+    // A fire its chunk never showed has no place to burn away in: it leaves the list.
+    void OnChunkUnloaded() override {
+        if (!meshed_) LeaveList();
+    }
 
 private:
     void LeaveList();

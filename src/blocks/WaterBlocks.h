@@ -22,12 +22,14 @@ public:
 class BlockLava : public Block {
 public:
     EW_BLOCK_KIND(BlockLava)
+    MeshShape Shape() const override { return MeshShape::cube; }
     Tile TexturePosition(Direction direction) override { return StripTile(42, 6, direction); }
 };
 
 class BlockLavaSmoke : public Block {
 public:
     EW_BLOCK_KIND(BlockLavaSmoke)
+    MeshShape Shape() const override { return MeshShape::cube; }
     Tile TexturePosition(Direction direction) override { return StripTile(42, 6, direction); }
 };
 

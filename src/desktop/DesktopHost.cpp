@@ -10,6 +10,7 @@
 #include "engine/fs/DataFolder.h"
 #include "engine/host/DesktopPlatform.h"
 #include "engine/host/HostBridge.h"
+#include "engine/input/Input.h"
 #include "engine/input/InputCapture.h"
 #include "engine/prefs/PreferenceStore.h"
 #include "engine/scene/Engine.h"
@@ -20,6 +21,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Style.h"
 #include "engine/ui/Text.h"
+#include "shell/ui/Texts.h"
 
 namespace ew {
 namespace {
@@ -50,7 +52,9 @@ ui::Text* Label(Scene& scene, const std::string& name, GameObject* parent, const
 
 }  // namespace
 
-DesktopHost::DesktopHost(DesktopHostSettings s) : settings(std::move(s)), openUrl([](const std::string& u) { return OpenUrl(u); }) {}
+DesktopHost::DesktopHost(DesktopHostSettings s) : settings(std::move(s)), openUrl([](const std::string& u) { return OpenUrl(u); }) {
+    texts::Register({{"跳过", "Skip"}});
+}
 
 DesktopHost::~DesktopHost() = default;
 
@@ -150,9 +154,19 @@ void DesktopHost::ShowVideo() {
     });
     close->SetActive(false);
 
+    // left of the countdown while it runs: skipping grants the same as watching to the end
+    GameObject* skip = Box(scene, "Skip", root, {1, 1}, {160, 88}, {-140, -36});
+    auto* skipButton = skip->AddComponent<ui::Button>();
+    Label(scene, "Label", skip, texts::Tr("跳过"), st.fontSize + 4)->color = st.buttonText;
+    skipButton->onClick.AddListener([self] {
+        if (auto host = self.lock()) host->SkipVideo();
+    });
+    skip->SetActive(settings.videoSkippable);
+
     panel_ = root->handle();
     countdown_ = countdown->handle();
     closeButton_ = close->handle();
+    skipButton_ = skip->handle();
     countdownText_ = seconds->handle<ui::Text>();
     progress_ = barImage->handle<ui::Image>();
     timeLeft_ = settings.videoSeconds;
@@ -168,6 +182,13 @@ void DesktopHost::UpdateCountdown() {
     }
     if (GameObject* c = countdown_.Get()) c->SetActive(!done);
     if (GameObject* c = closeButton_.Get()) c->SetActive(done);
+    if (GameObject* c = skipButton_.Get()) c->SetActive(!done && settings.videoSkippable);
+}
+
+void DesktopHost::SkipVideo() {
+    if (!videoShowing() || !settings.videoSkippable) return;
+    timeLeft_ = 0;
+    CloseVideo();
 }
 
 void DesktopHost::CloseVideo() {
@@ -179,6 +200,16 @@ void DesktopHost::CloseVideo() {
 }
 
 void DesktopHost::Tick(float unscaledDeltaTime) {
+    if (videoShowing()) {
+        // the panel holds the game's input; its own keys are read through the capture
+        // (not Space: it is the game's jump, pressed out of habit under the panel)
+        const bool key = Input::GetKeyDownThroughCapture("escape") || Input::GetKeyDownThroughCapture("return");
+        if (key && timeLeft_ > 0) {
+            SkipVideo();
+        } else if (key) {
+            CloseVideo();
+        }
+    }
     if (videoShowing() && timeLeft_ > 0) {
         timeLeft_ = std::max(0.0f, timeLeft_ - unscaledDeltaTime);
         UpdateCountdown();

@@ -1,10 +1,13 @@
 // The host application of the desktop game, standing in for the phone application's activity.
 //
 // - A rewarded placement (one of `rewardedPlacements`, which the game passes at set-up) shows a
-//   full-screen video panel, "视频广告" with a countdown; once it has run out a close button
-//   appears, and closing the panel posts the completion message (Video_CallBack to "ADManager")
-//   back into the game, so the game's reward screen comes up after the panel is gone. Other
-//   placements (interstitials) show nothing.
+//   short full-screen reward panel, "视频广告" with a countdown (`videoSeconds`, 2 by default: a
+//   desktop has no advert to play, so the player is not kept waiting); once it has run out a
+//   close button appears, and closing the panel posts the completion message (Video_CallBack to
+//   "ADManager") back into the game, so the game's reward screen comes up after the panel is
+//   gone. With `videoSkippable` (the default) a skip button, Escape or Enter end it
+//   at once with the same completion: skipping grants what watching grants. Other placements
+//   (interstitials) show nothing.
 // - While the panel shows it holds the game's input (an InputCapture on it), as a phone's video
 //   holds the touch screen: the game reads its buttons, axes, toggles and mouse look as idle, so
 //   nothing the player presses meanwhile sends another placement, which would take the
@@ -47,7 +50,8 @@ struct DesktopHostSettings {
     std::set<std::string, std::less<>> rewardedPlacements;
     std::string rewardTarget = rewards::kVideoReportObject;
     std::string rewardMethod = rewards::kVideoReportMethod;
-    float videoSeconds = 5;
+    float videoSeconds = 2;
+    bool videoSkippable = true;
     std::string email = "-1";  // the answer to "SetEmail"
     std::string moreGamesUrl;  // empty: no page, the answer is "-1"
     std::string policyUrl;
@@ -80,6 +84,8 @@ public:
     GameObject* videoPanel() const { return panel_.Get(); }
     // The close button: ends the video once the countdown has run out.
     void CloseVideo();
+    // The skip button: ends the video now, with its completion, when skipping is allowed.
+    void SkipVideo();
     bool erasePending() const { return erasePending_; }
 
 private:
@@ -90,6 +96,7 @@ private:
     Handle<GameObject> panel_;
     Handle<GameObject> countdown_;
     Handle<GameObject> closeButton_;
+    Handle<GameObject> skipButton_;
     Handle<ui::Text> countdownText_;
     Handle<ui::Image> progress_;
     float timeLeft_ = 0;

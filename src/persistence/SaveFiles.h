@@ -15,6 +15,7 @@
 #include <memory>
 #include <optional>
 #include <span>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -61,13 +62,39 @@ std::optional<std::vector<std::shared_ptr<ew::Creature>>> LoadCreatures(std::str
 
 // Encodes a Save as the platform serialiser does.
 std::vector<std::uint8_t> EncodeSave(const ew::Save& save);
-// Decodes a Save; throws ew::nrbf::FormatError or MappingError.
+// Decodes a Save the game can use; throws ew::nrbf::FormatError or MappingError for a stream
+// that does not decode, and SaveRefused for one the game will not load. This is the one test the
+// game, the save tool and the fuzz target share.
 std::shared_ptr<ew::Save> DecodeSave(std::span<const std::uint8_t> bytes);
+
+// A save file that decodes but holds what the game never writes and cannot run: a fire wrapped
+// around another fire (a burning block does not burn again). A fire that leads back to itself, or
+// two that name each other, would send every question asked of the cell round for ever.
+// Fence links may form cycles (three posts in a row end up joined round), so those load.
+class SaveRefused : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+// Why the game refuses a decoded Save, or empty when it does not.
+std::string RefusalOf(const ew::Save& save);
 
 // Drops what a decoded Save still holds, first cutting the links between its blocks (fences that
 // point at each other, a fire and the block it wraps), which reference counting alone would never
-// free. Blocks already moved into a chunk are not touched.
+// free. Blocks already moved into a chunk, and whatever they link to, are not touched.
 void ReleaseSave(ew::Save& save);
+// Lays a decoded Save's blocks over the chunk's cells (keys outside the chunk are logged, naming
+// `source`, and left out), then releases the rest of the Save. Load does this with the file.
+void MergeIntoChunk(ew::MoxVoxel::Chunk& chunk, ew::Save& save, std::string_view source);
+
+// Temporary files of saves that a crash or a kill stopped (".NAME.tmp-..."; see WriteFileAtomic).
+// The game sweeps a world's folder once, before it reads the world: a temporary file goes when
+// NAME itself reads as a save; when NAME is missing or unreadable and the temporary file holds a
+// whole save, it becomes NAME (an unreadable NAME is moved aside first), since it is the newer
+// one; a temporary file that is not a whole save goes. Returns the number of files handled.
+int SweepInterruptedSaves(std::string_view worldName);
+// The file a temporary file of a save was writing ("0,0,0.bin" for ".0,0,0.bin.tmp-1-2-3"), or
+// empty for any other name.
+std::string InterruptedSaveTarget(std::string_view fileName);
 // Reads and decodes a file. On any failure the file is logged and moved aside, and the result is
 // null; a missing file is null without a log line.
 std::shared_ptr<ew::Save> ReadSaveFile(const std::filesystem::path& path);

@@ -1,9 +1,12 @@
 #include "player/BlockPicker.h"
 
+#include "blocks/BlockDisplayNames.h"
 #include "blocks/BlockObj.h"
 #include "engine/input/Input.h"
 #include "engine/ui/Text.h"
 #include "player/PlayerController.h"
+#include "shell/ui/LocalizedText.h"
+#include "shell/ui/Texts.h"
 
 namespace ew {
 
@@ -16,10 +19,18 @@ std::vector<BlockObj*> BlockPicker::Available() const {
 }
 
 void BlockPicker::Show(BlockObj* entry) {
-    if (label) label->text = entry ? "方块：" + entry->blockName : "";
+    if (!label) return;
+    if (!entry) {
+        SetLocalizedText(label, std::string());
+        return;
+    }
+    const std::string name = entry->blockName;
+    SetLocalizedText(label, [name] { return texts::Tr("方块：") + texts::Tr(name); });
 }
 
 void BlockPicker::Start() {
+    texts::Register(BlockNameTexts());
+    texts::Register({{"方块：", "Block: "}});
     if (player) Show(player->currentBlockObj);
 }
 

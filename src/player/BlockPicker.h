@@ -1,6 +1,7 @@
 // Choosing the held block on a desktop until the block menu exists: the mouse wheel (or Tab)
 // steps through the catalogue entries the player may use (free kinds and kinds unlocked in the
-// preference store), and a label at the bottom of the screen names the held kind.
+// preference store), and a label at the bottom of the screen names the held kind in the player's
+// language.
 #pragma once
 
 #include <vector>

@@ -31,7 +31,22 @@ TargetRequest PlayerTargetRequest(const PlayerController* player, const Camera* 
     r.self = body ? body->gameObject() : nullptr;
     r.selfGrounded = body && body->controller && body->controller->isGrounded();
     r.place = place;
+    if (body && body->controller) {
+        const CharacterController& c = *body->controller;
+        const Vector3 half(c.radius, std::max(c.height, 2 * c.radius) / 2, c.radius);
+        r.selfBounds = BodyBox{c.worldCenter() - half, c.worldCenter() + half};
+    }
     return r;
+}
+
+bool CellOverlaps(const WorldPos& cell, const BodyBox& box) {
+    // a body standing on a block touches its top face: that is no overlap
+    constexpr float kTouch = 1e-3f;
+    const Vector3 c(static_cast<float>(cell.x), static_cast<float>(cell.y), static_cast<float>(cell.z));
+    for (int axis = 0; axis < 3; ++axis) {
+        if (c[axis] + 0.5f <= box.min[axis] + kTouch || c[axis] - 0.5f >= box.max[axis] - kTouch) return false;
+    }
+    return true;
 }
 
 bool RaycastForwardWithoutSelf(const TargetRequest& r, RaycastHit& hit) {
@@ -51,9 +66,11 @@ bool RaycastForwardWithoutSelf(const TargetRequest& r, RaycastHit& hit) {
         return false;
     hit = *std::min_element(hits.begin(), hits.end(),
                             [](const RaycastHit& a, const RaycastHit& b) { return a.distance < b.distance; });
-    if (droppedSelf && r.place)
-        return !r.selfGrounded;
-    return true;
+    if (!(droppedSelf && r.place && r.selfGrounded))
+        return true;
+    if (!r.selfBounds)
+        return false;
+    return !CellOverlaps(Terrain::GetBlockPos(ToBlockHit(hit), true), *r.selfBounds);
 }
 
 namespace {

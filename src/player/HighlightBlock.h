@@ -11,6 +11,10 @@
 
 namespace ew {
 
+// The cube's texture: a name the texture library holds nothing under, which the renderer draws
+// with its plain white texture, so the cube shows its colour alone.
+inline constexpr const char* kHighlightTexture = "White";
+
 class Camera;
 class GameObject;
 class PlayerController;

@@ -5,6 +5,7 @@
 #include "engine/input/Input.h"
 #include "engine/scene/GameObject.h"
 #include "player/PlayerEnvironment.h"
+#include "shell/settings/PlayerOptions.h"
 #include "shell/settings/SettingsController.h"
 
 namespace ew {
@@ -35,6 +36,7 @@ void MouseLook::LookRotation(Transform& character, Transform& camera) {
     const float s = shell::SettingsController::Sensitivity();
     float yaw = Input::GetAxis("Mouse X") * xSpeed * s;
     float pitch = Input::GetAxis("Mouse Y") * ySpeed * s;
+    if (shell::InvertLook()) pitch = -pitch;  // the player's setting, read at once like the sensitivity
     m_CharacterTargetRot = m_CharacterTargetRot * math::Euler(0, yaw, 0);
     m_CameraTargetRot = ClampRotationAroundXAxis(m_CameraTargetRot * math::Euler(-pitch, 0, 0));
     character.localRotation = m_CharacterTargetRot;

@@ -1,5 +1,5 @@
 // First-person look: "Mouse X" turns the body (yaw), "Mouse Y" tilts the camera (pitch, clamped),
-// both at once and without smoothing. In headset mode the head tracking turns the camera and the
+// both at once and without smoothing; the settings' inverted look turns the pitch the other way. In headset mode the head tracking turns the camera and the
 // body follows it. A plain object owned by the player body.
 #pragma once
 

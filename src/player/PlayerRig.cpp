@@ -12,6 +12,7 @@
 #include "player/MoxFirstPersonController.h"
 #include "player/MoxInputController.h"
 #include "player/PlayerController.h"
+#include "shell/settings/PlayerOptions.h"
 
 namespace ew {
 namespace {
@@ -41,6 +42,10 @@ std::shared_ptr<Mesh> HighlightCube() {
 
 }  // namespace
 
+void CameraFieldOfView::LateUpdate() {
+    if (camera) camera->fieldOfView = shell::FieldOfView();
+}
+
 PlayerRig BuildPlayerRig(Scene& scene, World* world, PhysicsWorld* physics, Camera* camera) {
     PlayerRig rig;
     if (physics)
@@ -52,6 +57,9 @@ PlayerRig BuildPlayerRig(Scene& scene, World* world, PhysicsWorld* physics, Came
             go->AddComponent<MeshFilter>()->mesh = HighlightCube();
             auto* r = go->AddComponent<MeshRenderer>();
             r->material = "Unlit";
+            // a plain colour: without a texture of its own the cube would spread the whole
+            // block atlas over the block it marks
+            r->mainTexture = kHighlightTexture;
             r->color = Vector4(1, 1, 1, 0.25f);
             go->SetActive(false);
             return go;
@@ -88,11 +96,14 @@ PlayerRig BuildPlayerRig(Scene& scene, World* world, PhysicsWorld* physics, Came
         rig.camera = camObject->AddComponent<Camera>();
         rig.camera->nearClipPlane = 0.1f;
     }
+    rig.camera->fieldOfView = shell::FieldOfView();
+    rig.camera->gameObject()->AddComponent<CameraFieldOfView>()->camera = rig.camera;
     rig.effects = rig.camera->GetComponent<CameraEffects>();
     if (!rig.effects)
         rig.effects = rig.camera->gameObject()->AddComponent<CameraEffects>();
     rig.firstPerson->effects = rig.effects;
-    const LayerMask targets = LayerMask::Of({PlayerLayers::Default, PlayerLayers::NoWalk, PlayerLayers::Player});
+    const LayerMask targets =
+        LayerMask::Of({PlayerLayers::Default, PlayerLayers::NoWalk, PlayerLayers::Player, PlayerLayers::Creature});
     rig.highlight = rig.camera->gameObject()->AddComponent<HighlightBlock>();
     rig.highlight->raycastMask = targets;
     rig.highlight->highlightTemplate = scene.LoadTemplate(kHighlightTemplate);

@@ -9,6 +9,8 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "shell/ui/LocalizedText.h"
+#include "shell/ui/Texts.h"
 
 namespace ew {
 namespace {
@@ -33,7 +35,7 @@ void Caption(Scene& s, GameObject* parent, const char* text, int size) {
     GameObject* go = ui::CreateUiObject(s, "Text", parent);
     go->GetComponent<ui::RectTransform>()->Stretch();
     auto* t = go->AddComponent<ui::Text>();
-    t->text = text;
+    SetLocalizedText(t, text);
     t->fontSize = size;
     t->alignment = ui::TextAnchor::MiddleCenter;
     t->color = kCaption;
@@ -52,6 +54,8 @@ GameObject* Button(Scene& s, GameObject* parent, const char* name, const char* i
 }  // namespace
 
 TouchControlsRig BuildTouchControls(Scene& s, ui::Canvas* canvas, bool shown) {
+    texts::Register({{"跳", "Jump"}, {"放置", "Place"}, {"挖", "Dig"}, {"喷火", "Fire"}, {"下来", "Get off"},
+                     {"方块", "Blocks"}, {"飞翔", "Fly"}});
     TouchControlsRig rig;
     rig.root = ui::CreateUiObject(s, "Touch Controls", canvas->gameObject());
     rig.root->GetComponent<ui::RectTransform>()->Stretch();

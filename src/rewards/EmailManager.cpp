@@ -5,6 +5,8 @@
 #include "engine/scene/GameObject.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
+#include "shell/ui/LocalizedText.h"
+#include "shell/ui/Texts.h"
 
 namespace rewards {
 
@@ -24,7 +26,10 @@ void EmailManager::setEmail(const std::string& value) {
         gameObject()->SetActive(false);
         return;
     }
-    if (ew::ui::Text* label = EmailNum.Get()) label->text = "客服邮箱：" + value + emailDomain;
+    ew::texts::Register({{"客服邮箱：", "Support e-mail: "}});
+    const std::string address = value + emailDomain;
+    if (ew::ui::Text* label = EmailNum.Get())
+        ew::SetLocalizedText(label, [address] { return ew::texts::Tr("客服邮箱：") + address; });
 }
 
 void EmailManager::Reset() {

@@ -2,6 +2,8 @@
 #include "engine/scene/Services.h"
 
 #include "blocks/FireBlocks.h"
+#include "creatures/CreatureManager.h"
+#include "creatures/MoxAIController.h"
 
 #include "engine/core/Log.h"
 #include "engine/fs/DataFolder.h"
@@ -11,7 +13,6 @@
 #include "persistence/prefs/Serialization.h"
 #include "player/MoxFirstPersonController.h"
 #include "player/PlayerController.h"
-#include "player/RideableCreature.h"
 #include "rewards/ADManager.h"
 #include "shell/audio/GameAudioController.h"
 #include "shell/daynight/DayNightCycle.h"
@@ -54,8 +55,8 @@ void GameManager::OnUpdate(float dt) {
         loadChunks->OnUpdate(dt);
     if (playerController)
         playerController->OnUpdate(dt);
-    if (hooks.creatureUpdate)
-        hooks.creatureUpdate(dt);
+    if (creatureManager)
+        creatureManager->OnUpdate(dt);
 
     timeSinceLastSave += dt;
     if (timeSinceLastSave >= timeTillSave) {
@@ -91,11 +92,11 @@ void GameManager::FixedUpdate() {
     const float dt = Time::fixedDeltaTime();
     if (playerController)
         playerController->OnFixedUpdate(dt);
-    if (hooks.creatureFixedUpdate)
-        hooks.creatureFixedUpdate(dt);
+    if (creatureManager)
+        creatureManager->OnFixedUpdate(dt);
 }
 
-void GameManager::SetTargetPony(RideableCreature* ponyController) {
+void GameManager::SetTargetPony(MoxAIController* ponyController) {
     MoxFirstPersonController* body = MoxFirstPersonController::Instance();
     if (!ponyController || (body && body->mounted))
         return;
@@ -116,8 +117,8 @@ void GameManager::SaveAll() {
         playerController->Save();
     if (world)
         world->SaveAll();
-    if (hooks.saveCreatures)
-        hooks.saveCreatures();
+    if (creatureManager)
+        creatureManager->SaveCreatures();
     Serialization::SavePrefs();
 }
 

@@ -6,13 +6,16 @@
 // tears the game down without a quit, and the edits since the last autosave would be lost. Only
 // one of the two saves runs, as the game ends only once.
 //
-// Subsystems that build on the game manager (creatures, happiness, chat, eggs) reach it
+// The creatures are stepped and saved through the creature manager, and offer themselves as the
+// player's target through CompanionTargeting, which the game manager implements. The subsystems
+// that build on the game manager and are not here yet (happiness meters, chat, eggs) reach it
 // through the hooks below, which they fill in when the scene wires them; an empty hook is a
 // subsystem that is not in the scene, and its step is skipped.
 #pragma once
 
 #include <functional>
 
+#include "creatures/CompanionTargeting.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/Handle.h"
 
@@ -20,10 +23,11 @@ class DayNightCycle;
 
 namespace ew {
 
+class CreatureManager;
 class GameObject;
 class LoadChunks;
+class MoxAIController;
 class PlayerController;
-class RideableCreature;
 class World;
 
 }  // namespace ew
@@ -34,22 +38,19 @@ class GameAudioController;
 
 namespace ew {
 
-class GameManager : public Component {
+class GameManager : public Component, public CompanionTargeting {
 public:
-    // The subsystems that come with the creatures: the creature manager's steps and save, the
-    // happiness meters (given the target of the frame, then stepped), the egg screen and what
-    // the pause hook does the first time.
+    // The subsystems that come after the creatures: the happiness meters (given the target of the
+    // frame, then stepped), the egg screen and what the pause hook does the first time.
     struct Hooks {
-        std::function<void(float)> creatureUpdate;
-        std::function<void(float)> creatureFixedUpdate;
-        std::function<void()> saveCreatures;
-        std::function<void(RideableCreature*)> targetForHappiness;
+        std::function<void(MoxAIController*)> targetForHappiness;
         std::function<void(float)> happinessUpdate;
         std::function<void(float)> eggUpdate;
         std::function<void()> firstPause;
     };
 
     PlayerController* playerController = nullptr;
+    CreatureManager* creatureManager = nullptr;
     shell::GameAudioController* audioController = nullptr;
     ::DayNightCycle* dayNightCycle = nullptr;
     World* world = nullptr;
@@ -59,7 +60,7 @@ public:
     Hooks hooks;
 
     float timeSinceLastSave = 0;
-    RideableCreature* targetAIController = nullptr;
+    MoxAIController* targetAIController = nullptr;
     float currentDistance = 15;
     bool setNotif = false;
     bool checkForUpdate = true;
@@ -70,9 +71,9 @@ public:
     // The game manager of the running game (its engine's services).
     static GameManager* Instance();
 
-    void SetTargetPony(RideableCreature* ponyController);
-    RideableCreature* GetTargetPony() const { return targetAIController; }
-    PlayerController* GetPlayerController() const { return playerController; }
+    void SetTargetPony(MoxAIController* ponyController) override;
+    MoxAIController* GetTargetPony() const override { return targetAIController; }
+    PlayerController* GetPlayerController() const override { return playerController; }
     void SaveAll();
     void ShowPause();
     void StartDragonTutorial() {}

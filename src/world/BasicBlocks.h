@@ -10,6 +10,7 @@ namespace ew {
 class BlockAir : public Block {
 public:
     EW_BLOCK_KIND(BlockAir)
+    MeshShape Shape() const override { return MeshShape::nothing; }
     bool IsFlammable() override { return false; }
     MeshData& BlockData(MoxVoxel::Chunk*, int, int, int, MeshData& meshData) override { return meshData; }
     bool IsSolid(Direction) override { return false; }
@@ -18,6 +19,7 @@ public:
 class BlockNull : public Block {
 public:
     EW_BLOCK_KIND(BlockNull)
+    MeshShape Shape() const override { return MeshShape::nothing; }
     MeshData& BlockData(MoxVoxel::Chunk*, int, int, int, MeshData& meshData) override { return meshData; }
     bool IsSolid(Direction) override { return true; }
 };
@@ -32,6 +34,7 @@ public:
     ColouredBlock() = default;  // for readers of stored blocks, which set the fields afterwards
     ColouredBlock(int sx, int sy) : startX(sx), startY(sy) {}
 
+    MeshShape Shape() const override { return MeshShape::cube; }
     Tile TexturePosition(Direction direction) override { return StripTile(startX, startY, direction); }
 };
 

@@ -1,6 +1,8 @@
 // The base block: cube faces, texture coordinates and the neighbour test that picks faces.
 #include "world/Block.h"
 
+#include <typeinfo>
+
 #include "world/Chunk.h"
 
 namespace ew {
@@ -53,8 +55,16 @@ MeshData& Block::FaceDataSouth(Chunk*, int x, int y, int z, MeshData& m) {
 }
 MeshData& Block::FaceDataWest(Chunk*, int x, int y, int z, MeshData& m) { return CubeFace(Direction::west, x, y, z, m); }
 
+Block::MeshShape Block::Shape() const {
+    // derived kinds may override any face operation: only the plain kind is known to be a cube
+    return typeid(*this) == typeid(Block) ? MeshShape::cube : MeshShape::custom;
+}
+
 bool NeighbourIsSolid(Chunk* chunk, int x, int y, int z, Block::Direction side) {
-    Block* b = chunk ? chunk->PeekBlock(x, y, z) : nullptr;
+    if (!chunk) return false;
+    // a running rebuild has read every neighbour's solid sides already
+    if (int sides = chunk->SolidSidesDuringRebuild(x, y, z); sides >= 0) return (sides >> static_cast<int>(side)) & 1;
+    Block* b = chunk->PeekBlock(x, y, z);
     return b != nullptr && b->IsSolid(side);
 }
 

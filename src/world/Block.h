@@ -59,6 +59,13 @@ public:
     // The kind's class name, as save files and dumps name it ("BlockGrass").
     virtual const char* ClassName() const { return "Block"; }
 
+    // How a chunk may mesh the block without calling BlockData: `cube` means exactly the base
+    // BlockData with the base face builders (faces from FaceUVs and the half sizes), `nothing`
+    // that BlockData adds nothing and leaves the buffer as it is. A kind that overrides BlockData
+    // or a face builder answers `custom` (the default for every kind but the plain Block itself).
+    enum class MeshShape : unsigned char { custom, nothing, cube };
+    virtual MeshShape Shape() const;
+
     virtual bool IsWater() { return false; }
     virtual bool IsTransparent() { return false; }
     virtual bool ShouldCollide() { return true; }
@@ -91,6 +98,9 @@ public:
     }
     // Called when an edit removes the block from its cell, and by a fire for the block it covers.
     virtual void OnDestroy() {}
+    // Called for the blocks of a chunk the world unloads, after the chunk was saved (not for the
+    // shared objects of generated terrain, which hold nothing).
+    virtual void OnChunkUnloaded() {}
 
 protected:
     void AddFaceUVs(Direction direction, MeshData& meshData);

@@ -2,6 +2,7 @@
 #include "world/Chunk.h"
 
 #include <algorithm>
+#include <bit>
 #include <utility>
 
 #include "engine/scene/GameObject.h"
@@ -14,11 +15,12 @@ namespace {
 
 bool IsAir(const Block* b) { return b == nullptr || dynamic_cast<const BlockAir*>(b) != nullptr; }
 
+// A collision mesh. It carries no normals: the physics reads only positions and triangles, and
+// normals would cost 12 bytes per vertex of every loaded chunk and a pass over its triangles.
 std::shared_ptr<Mesh> MeshFrom(const std::vector<Vector3>& vertices, const std::vector<int>& triangles) {
     auto mesh = std::make_shared<Mesh>();
     mesh->vertices = vertices;
     mesh->triangles = triangles;
-    mesh->RecalculateNormals();
     return mesh;
 }
 
@@ -53,6 +55,9 @@ void Chunk::RebuildBuffers::Reset() {
     t = &transparent;
     n = &noWalk;
     metWater = metTransparent = metNoWalk = false;
+    solidTop = -1;
+    readFor = nullptr;
+    for (auto& n : readNeighbours) n = nullptr;
 }
 
 void Chunk::BuffersReturn::operator()(RebuildBuffers* r) const {
@@ -91,7 +96,7 @@ void Chunk::Update() {
 }
 
 BlockRef Chunk::GetBlock(int x, int y, int z) {
-    if (InRange(x, y, z)) return Cell(x, y, z);
+    if (InRange(x, y, z)) return palette_[cells_[static_cast<std::size_t>(Index(x, y, z))]].block;
     if (world) return world->GetBlock(worldPos.x + x, worldPos.y + y, worldPos.z + z);
     return NewBlock<BlockAir>();
 }
@@ -131,7 +136,7 @@ Block* Chunk::PeekOutside(int x, int y, int z) {
         } else {
             return world->PeekBlock(worldPos.x + x, worldPos.y + y, worldPos.z + z);
         }
-        return n ? n->blocks[Index(x, y, z)].get() : nullptr;
+        return n ? n->PeekBlock(x, y, z) : nullptr;
     }
     if (world) return world->PeekBlock(worldPos.x + x, worldPos.y + y, worldPos.z + z);
     return nullptr;
@@ -142,9 +147,37 @@ void Chunk::SetBlock(int x, int y, int z, BlockRef block, bool onlyIfEmpty) {
         if (world) world->SetBlock(worldPos.x + x, worldPos.y + y, worldPos.z + z, std::move(block), onlyIfEmpty);
         return;
     }
-    BlockRef& cell = Cell(x, y, z);
-    if (!onlyIfEmpty || !cell) cell = std::move(block);
+    const int i = Index(x, y, z);
+    if (!onlyIfEmpty || cells_[static_cast<std::size_t>(i)] == 0) PutBlock(i, std::move(block));
     update = true;
+}
+
+std::uint16_t Chunk::NewEntry(BlockRef block) {
+    std::uint16_t i;
+    if (!freeEntries_.empty()) {
+        i = freeEntries_.back();
+        freeEntries_.pop_back();
+    } else {
+        i = static_cast<std::uint16_t>(palette_.size());
+        palette_.emplace_back();
+    }
+    Entry& e = palette_[i];
+    e.block = std::move(block);
+    e.uses = 0;
+    return i;
+}
+
+std::uint16_t Chunk::EntryFor(BlockRef block) {
+    for (std::uint16_t k = 1; k <= kSharedSlots; ++k) {
+        if (palette_[k].block == block) return k;
+    }
+    return NewEntry(std::move(block));
+}
+
+std::size_t Chunk::PaletteSize() const {
+    std::size_t n = 0;
+    for (const Entry& e : palette_) n += e.block ? 1 : 0;
+    return n;
 }
 
 void Chunk::RaiseHeight(int x, int y, int z) {
@@ -157,38 +190,51 @@ void Chunk::SetBlockFromUser(int x, int y, int z, BlockRef block) {
         if (world) world->SetBlockFromUser(worldPos.x + x, worldPos.y + y, worldPos.z + z, std::move(block));
         return;
     }
-    BlockRef& cell = Cell(x, y, z);
+    const int i = Index(x, y, z);
+    Block* old = palette_[cells_[static_cast<std::size_t>(i)]].block.get();
     const bool newIsFire = block && block->isFire;
-    if (!cell) {
-        cell = std::move(block);
-    } else if (IsAir(block.get()) || IsAir(cell.get()) || newIsFire || cell->isFire ||
+    if (!old) {
+        PutBlock(i, std::move(block));
+    } else if (IsAir(block.get()) || IsAir(old) || newIsFire || old->isFire ||
                static_cast<float>(y) == WaterHeight()) {
         // a fire keeps the block it covers inside itself, so that block is not destroyed
-        if (!newIsFire) cell->OnDestroy();
-        cell = std::move(block);
-    } else if (cell->IsGrass()) {
-        cell->OnDestroy();
-        cell = std::move(block);
+        if (!newIsFire) old->OnDestroy();
+        PutBlock(i, std::move(block));
+    } else if (old->IsGrass()) {
+        old->OnDestroy();
+        PutBlock(i, std::move(block));
         RaiseHeight(x, y, z);
     } else if (InRangeY(y + 1)) {
         // a solid block is in the way: the new one goes on top of it. Whatever stood there is
         // removed properly, so that a door, torch or fire above takes its scene object with it.
-        BlockRef& above = Cell(x, y + 1, z);
-        if (above && above != block) above->OnDestroy();
-        above = std::move(block);
+        const int above = Index(x, y + 1, z);
+        Block* was = palette_[cells_[static_cast<std::size_t>(above)]].block.get();
+        if (was && was != block.get()) was->OnDestroy();
+        PutBlock(above, std::move(block));
         RaiseHeight(x, y + 1, z);
     }
     updateFromUser = true;
 }
 
 void Chunk::SetBlocksUnmodified() {
-    for (auto& b : blocks) {
-        if (b) b->changed = false;
+    // every block in a cell has its entry; a shared kind's entry stands for all its cells (it
+    // is made when first stored, and generated terrain is all this runs after)
+    for (std::size_t k = 1; k < palette_.size(); ++k) {
+        Entry& e = palette_[k];
+        if (e.block && (IsShared(static_cast<std::uint16_t>(k)) || e.uses > 0)) e.block->changed = false;
     }
 }
 
+void Chunk::NotifyUnloaded() {
+    std::vector<BlockRef> held;
+    for (std::size_t k = kSharedSlots + 1; k < palette_.size(); ++k) {
+        if (palette_[k].block) held.push_back(palette_[k].block);
+    }
+    for (const BlockRef& b : held) b->OnChunkUnloaded();
+}
+
 int Chunk::NonEmptyCells() const {
-    return static_cast<int>(std::count_if(blocks.begin(), blocks.end(), [](const BlockRef& b) { return b != nullptr; }));
+    return static_cast<int>(std::count_if(cells_.begin(), cells_.end(), [](std::uint16_t c) { return c != 0; }));
 }
 
 void Chunk::UpdateChunk() { StartRoutine(UpdateChunkRoutine()); }
@@ -198,24 +244,237 @@ void Chunk::BeginRebuild() {
     rendered = true;
 }
 
-void Chunk::AddCell(Rebuild& r, Block& block, int x, int y, int z) {
-    if (block.IsWater()) {
-        if (!waterChunk) CreateWaterChunk();
-        r.metWater = true;
-        r.w = &block.BlockData(this, x, y, z, *r.w);
-    } else if (!block.IsTransparent()) {
-        r.o = &block.BlockData(this, x, y, z, *r.o);
-    } else if (block.ShouldCollide()) {
-        if (!transparentChunk) CreateTransparencyChunk();
-        hadTransparency = true;
-        r.metTransparent = true;
-        r.t = &block.BlockData(this, x, y, z, *r.t);
-    } else {
-        if (!transparentNoWalkChunk) CreateTransparencyNoWalkChunk();
-        hadNoWalkTransparency = true;
-        r.metNoWalk = true;
-        r.n = &block.BlockData(this, x, y, z, *r.n);
+namespace {
+
+constexpr int kTableSide = Chunk::chunkSizeX + 2;  // the box and a one-cell border (x and z alike)
+constexpr int kTableRows = Chunk::chunkSizeY + 2;
+constexpr int TableIndex(int x, int y, int z) { return ((x + 1) * kTableSide + (z + 1)) * kTableRows + y; }
+constexpr std::size_t kMaxTableKinds = 256;  // entries whose solid sides are read from a local copy
+
+std::uint8_t SolidSides(Block& b) {
+    std::uint8_t m = 0;
+    for (int d = 0; d < 6; ++d) m |= static_cast<std::uint8_t>(b.IsSolid(static_cast<Block::Direction>(d)) ? 1 << d : 0);
+    return m;
+}
+
+constexpr int Bit(Block::Direction d) { return 1 << static_cast<int>(d); }
+
+}  // namespace
+
+int Chunk::SolidSidesDuringRebuild(int x, int y, int z) const {
+    const Rebuild* r = activeRebuild_;
+    if (!r || y < 0 || y > r->solidTop) return -1;
+    const bool inX = InRangeX(x), inZ = InRangeZ(z);
+    // the box, and the border cells straight across one side (never the corners)
+    if (!((inX && inZ) || (inX && (z == -1 || z == chunkSizeZ)) || (inZ && (x == -1 || x == chunkSizeX)))) return -1;
+    return r->solid[static_cast<std::size_t>(TableIndex(x, y, z))];
+}
+
+bool Chunk::TablesCurrent(const Rebuild& r) const {
+    if (r.readFor != this || r.solidTop < 0 || r.readVersions[4] != cellsVersion_) return false;
+    for (int i = 0; i < 4; ++i) {
+        if (r.readNeighbours[i] != (neighboursCached_ ? neighbours_[i] : nullptr)) return false;
+        if (r.readNeighbours[i] && r.readVersions[i] != r.readNeighbours[i]->cellsVersion_) return false;
     }
+    return true;
+}
+
+void Chunk::ReadTables(Rebuild& r) {
+    if (TablesCurrent(r)) return;
+    // what each palette entry is, asked once instead of once per cell
+    r.kinds.resize(palette_.size());
+    r.uvs.resize(palette_.size());
+    for (std::size_t k = 1; k < palette_.size(); ++k) {
+        Block* b = palette_[k].block.get();
+        if (!b) continue;
+        KindInfo& info = r.kinds[k];
+        info.route = b->IsWater()             ? KindInfo::water
+                     : !b->IsTransparent()    ? KindInfo::opaque
+                     : b->ShouldCollide()     ? KindInfo::transparent
+                                              : KindInfo::noWalk;
+        info.shape = b->Shape();
+        info.solid = SolidSides(*b);
+        info.plainOpaqueCube = info.route == KindInfo::opaque && info.shape == Block::MeshShape::cube;
+        if (info.shape == Block::MeshShape::cube) {
+            info.hx = b->halfVoxSizeX;
+            info.hy = b->halfVoxSizeY;
+            for (int d = 0; d < 6; ++d) r.uvs[k][static_cast<std::size_t>(d)] = b->FaceUVs(static_cast<Block::Direction>(d));
+        }
+    }
+
+    // the solid sides of every cell a face test may look at: up to the highest scanned row + 1
+    int top = 0;
+    for (int h : BlockHeights) top = std::max(top, std::min(h, chunkSizeY - 1));
+    const int rows = std::min(top + 1, chunkSizeY - 1);
+    r.solid.resize(static_cast<std::size_t>(kTableSide * kTableSide * kTableRows));
+    std::uint8_t solidOf[kMaxTableKinds];
+    const std::size_t known = std::min<std::size_t>(palette_.size(), kMaxTableKinds);
+    for (std::size_t k = 0; k < known; ++k) solidOf[k] = k && palette_[k].block ? r.kinds[k].solid : 0;
+    for (int x = 0; x < chunkSizeX; ++x) {
+        for (int z = 0; z < chunkSizeZ; ++z) {
+            const std::uint16_t* cells = &cells_[static_cast<std::size_t>(Index(x, 0, z))];
+            std::uint8_t* out = &r.solid[static_cast<std::size_t>(TableIndex(x, 0, z))];
+            for (int y = 0; y <= rows; ++y) {
+                const std::uint16_t c = cells[y * chunkSizeZ];
+                out[y] = c < known ? solidOf[c] : r.kinds[c].solid;
+            }
+            out[rows + 1] = 0;  // above the table (the top of the world, or never read)
+        }
+    }
+    // the border, from the four side neighbours (none loaded: air, not solid)
+    auto border = [&](int side, const Chunk* n, int fromX, int fromZ, int toX, int toZ, int stepX, int stepZ) {
+        r.readNeighbours[side] = n;
+        r.readVersions[side] = n ? n->cellsVersion_ : 0;
+        if (n) r.borderMasks.assign(n->palette_.size(), -1);
+        for (int i = 0; i < chunkSizeX; ++i) {
+            std::uint8_t* out = &r.solid[static_cast<std::size_t>(TableIndex(toX + stepX * i, 0, toZ + stepZ * i))];
+            if (!n) {
+                std::fill(out, out + rows + 2, std::uint8_t{0});
+                continue;
+            }
+            const std::uint16_t* cells = &n->cells_[static_cast<std::size_t>(Index(fromX + stepX * i, 0, fromZ + stepZ * i))];
+            for (int y = 0; y <= rows; ++y) {
+                const std::uint16_t c = cells[y * chunkSizeZ];
+                std::uint8_t m = 0;
+                if (c) {
+                    std::int16_t& sides = r.borderMasks[c];
+                    if (sides < 0) sides = SolidSides(*n->palette_[c].block);
+                    m = static_cast<std::uint8_t>(sides);
+                }
+                out[y] = m;
+            }
+            out[rows + 1] = 0;
+        }
+    };
+    Chunk* const* nb = neighbours_;
+    const bool cached = neighboursCached_;
+    border(0, cached ? nb[0] : nullptr, chunkSizeX - 1, 0, -1, 0, 0, 1);  // west: its x = 9
+    border(1, cached ? nb[1] : nullptr, 0, 0, chunkSizeX, 0, 0, 1);       // east: its x = 0
+    border(2, cached ? nb[2] : nullptr, 0, chunkSizeZ - 1, 0, -1, 1, 0);  // south: its z = 9
+    border(3, cached ? nb[3] : nullptr, 0, 0, 0, chunkSizeZ, 1, 0);       // north: its z = 0
+    r.readFor = this;
+    r.readVersions[4] = cellsVersion_;
+    // the row above the table is known only at the top of the world (air above it)
+    r.solidTop = rows == chunkSizeY - 1 ? chunkSizeY : rows;
+}
+
+namespace {
+
+// The exposed sides of a plain cube at height y of a table column, in the order the faces are
+// tested (bit d for Direction d); the bottom layer shows only its top.
+inline unsigned ExposedSides(const std::uint8_t* column, int y) {
+    using D = Block::Direction;
+    unsigned e = (column[y + 1] & Bit(D::down)) ? 0u : 1u << static_cast<int>(D::up);
+    if (y == 0) return e;
+    if (!(column[y - 1] & Bit(D::up))) e |= 1u << static_cast<int>(D::down);
+    if (!(column[y + kTableRows] & Bit(D::south))) e |= 1u << static_cast<int>(D::north);
+    if (!(column[y + kTableSide * kTableRows] & Bit(D::west))) e |= 1u << static_cast<int>(D::east);
+    if (!(column[y - kTableRows] & Bit(D::north))) e |= 1u << static_cast<int>(D::south);
+    if (!(column[y - kTableSide * kTableRows] & Bit(D::east))) e |= 1u << static_cast<int>(D::west);
+    return e;
+}
+
+template <class T>
+T* Grow(std::vector<T>& v, std::size_t n) {
+    const std::size_t at = v.size();
+    if (v.capacity() < at + n) v.reserve(std::max(v.capacity() * 2, at + n));
+    v.resize(at + n);
+    return v.data() + at;
+}
+
+// The faces of a plain cube, as the base BlockData draws them (AddQuad and FaceUVs per face, in
+// the order up, down, north, east, south, west), with each list grown once per cube.
+void EmitCube(MeshData& m, const Chunk::KindInfo& info, const Chunk::FaceUVTable& uvs, unsigned exposed, int x, int y,
+              int z) {
+    using D = Block::Direction;
+    m.useRenderDataForCol = true;
+    const int faces = std::popcount(exposed);
+    const Vector3 centre(static_cast<float>(x), static_cast<float>(y), static_cast<float>(z));
+    const Vector3 half(info.hx, info.hy, info.hx);
+    const Vector3 lo = centre - half, hi = centre + half;
+    const int n = static_cast<int>(m.vertices.size());
+    const int c = static_cast<int>(m.colliderVertices.size());
+    const auto count = static_cast<std::size_t>(faces);
+    Vector3* v = Grow(m.vertices, 4 * count);
+    Vector3* cv = Grow(m.colliderVertices, 4 * count);
+    int* t = Grow(m.triangles, 6 * count);
+    int* ct = Grow(m.colliderTriangles, 6 * count);
+    Vector2* uv = Grow(m.uv, 4 * count);
+    int i = 0;
+    for (D d : {D::up, D::down, D::north, D::east, D::south, D::west}) {
+        if (!(exposed & (1u << static_cast<int>(d)))) continue;
+        const auto k = FaceCorners(d, lo, hi);
+        const auto& fuv = uvs[static_cast<std::size_t>(d)];
+        for (int j = 0; j < 4; ++j) {
+            v[4 * i + j] = k[static_cast<std::size_t>(j)];
+            cv[4 * i + j] = k[static_cast<std::size_t>(j)];
+            uv[4 * i + j] = fuv[static_cast<std::size_t>(j)];
+        }
+        const int a = n + 4 * i, b = c + 4 * i;
+        const int tri[6] = {0, 1, 2, 0, 2, 3};
+        for (int j = 0; j < 6; ++j) {
+            t[6 * i + j] = a + tri[j];
+            ct[6 * i + j] = b + tri[j];
+        }
+        ++i;
+    }
+}
+
+}  // namespace
+
+void Chunk::AddCell(Rebuild& r, int x, int y, int z) {
+    const std::uint16_t k = cells_[static_cast<std::size_t>(Index(x, y, z))];
+    const KindInfo& info = r.kinds[k];
+    MeshData** buffer = nullptr;
+    switch (info.route) {
+        case KindInfo::water:
+            if (!waterChunk) CreateWaterChunk();
+            r.metWater = true;
+            buffer = &r.w;
+            break;
+        case KindInfo::opaque: buffer = &r.o; break;
+        case KindInfo::transparent:
+            if (!transparentChunk) CreateTransparencyChunk();
+            hadTransparency = true;
+            r.metTransparent = true;
+            buffer = &r.t;
+            break;
+        case KindInfo::noWalk:
+            if (!transparentNoWalkChunk) CreateTransparencyNoWalkChunk();
+            hadNoWalkTransparency = true;
+            r.metNoWalk = true;
+            buffer = &r.n;
+            break;
+    }
+    switch (info.shape) {
+        case Block::MeshShape::nothing: return;
+        case Block::MeshShape::custom: *buffer = &palette_[k].block->BlockData(this, x, y, z, **buffer); return;
+        case Block::MeshShape::cube: {
+            const unsigned exposed = ExposedSides(&r.solid[static_cast<std::size_t>(TableIndex(x, 0, z))], y);
+            EmitCube(**buffer, info, r.uvs[k], exposed, x, y, z);
+            return;
+        }
+    }
+}
+
+// One column of a rebuild, from y = `from` up to `top`; returns the height after the last cell
+// done, which is top + 1 unless `budget` non-empty cells ran out first (then `budget` is 0).
+int Chunk::AddColumn(Rebuild& r, int x, int z, int from, int top, int& budget) {
+    const std::uint16_t* cells = &cells_[static_cast<std::size_t>(Index(x, 0, z))];
+    const std::uint8_t* column = &r.solid[static_cast<std::size_t>(TableIndex(x, 0, z))];
+    for (int y = from; y <= top; ++y) {
+        const std::uint16_t k = cells[y * chunkSizeZ];
+        if (!k) continue;
+        const KindInfo& info = r.kinds[k];
+        if (info.plainOpaqueCube) {
+            // most cells: buried ground, nothing to draw and nothing to route
+            if (const unsigned exposed = ExposedSides(column, y)) EmitCube(*r.o, info, r.uvs[k], exposed, x, y, z);
+        } else {
+            AddCell(r, x, y, z);
+        }
+        if (--budget == 0) return y + 1;
+    }
+    return top + 1;
 }
 
 void Chunk::Upload(Rebuild& r) {
@@ -258,15 +517,13 @@ void Chunk::BuildMeshData(Rebuild& r) {
     BeginRebuild();
     ReserveFor(r);
     CacheNeighbours();
+    ReadTables(r);
+    activeRebuild_ = &r;
+    int unlimited = -1;
     for (int x = 0; x < chunkSizeX; ++x) {
-        for (int z = 0; z < chunkSizeZ; ++z) {
-            int top = std::min(BlockHeight(x, z), chunkSizeY - 1);
-            for (int y = 0; y <= top; ++y) {
-                Block* b = Cell(x, y, z).get();
-                if (b) AddCell(r, *b, x, y, z);
-            }
-        }
+        for (int z = 0; z < chunkSizeZ; ++z) AddColumn(r, x, z, 0, std::min(BlockHeight(x, z), chunkSizeY - 1), unlimited);
     }
+    activeRebuild_ = nullptr;
     neighboursCached_ = false;
 }
 
@@ -276,22 +533,34 @@ Routine Chunk::UpdateChunkRoutine() {
     Rebuild& r = *buffers;
     ReserveFor(r);
     CacheNeighbours();
+    ReadTables(r);
     int count = 0;
+    activeRebuild_ = &r;
     for (int x = 0; x < chunkSizeX; ++x) {
         for (int z = 0; z < chunkSizeZ; ++z) {
-            for (int y = 0; y <= std::min(BlockHeight(x, z), chunkSizeY - 1); ++y) {
-                Block* b = Cell(x, y, z).get();
-                if (!b) continue;
-                AddCell(r, *b, x, y, z);
-                if (++count >= chunksPerFrame) {
-                    neighboursCached_ = false;
-                    co_await EndOfFrame{};
-                    CacheNeighbours();
-                    count = 0;
+            int y = 0;
+            while (true) {
+                // the column's height is read again after each wait, as a fresh loop test would
+                const int top = std::min(BlockHeight(x, z), chunkSizeY - 1);
+                int budget = std::max(chunksPerFrame - count, 1);
+                const int start = budget;
+                y = AddColumn(r, x, z, y, top, budget);
+                if (budget != 0) {
+                    count += start - budget;
+                    break;
                 }
+                activeRebuild_ = nullptr;
+                neighboursCached_ = false;
+                co_await EndOfFrame{};
+                // cells here or next door may have changed, and neighbours come and go
+                CacheNeighbours();
+                ReadTables(r);
+                activeRebuild_ = &r;
+                count = 0;
             }
         }
     }
+    activeRebuild_ = nullptr;
     neighboursCached_ = false;
     Upload(r);
     buffers.reset();
@@ -304,10 +573,11 @@ void Chunk::RenderMesh(MeshData& meshData, MeshData& transparentData, bool hasTr
         Fill(*filter->mesh, meshData);
     }
     if (!col) return;
-    col->sharedMesh.reset();
     auto opaqueCollision = MeshFrom(meshData.colliderVertices, meshData.colliderTriangles);
-    col->sharedMesh = opaqueCollision;
-    if (!hasTransparency) return;
+    if (!hasTransparency) {
+        col->SetMesh(std::move(opaqueCollision));
+        return;
+    }
 
     auto transparentCollision =
         MeshFrom(transparentData.colliderVertices, transparentData.colliderTriangles);
@@ -322,8 +592,7 @@ void Chunk::RenderMesh(MeshData& meshData, MeshData& transparentData, bool hasTr
     Transform* transparentHolder = transparentFilter ? &transparentFilter->transform() : &transform();
     append(*transparentCollision, toCollider * transparentHolder->localToWorldMatrix());
     append(*opaqueCollision, toCollider * (filter ? filter->transform() : transform()).localToWorldMatrix());
-    combined->RecalculateNormals();
-    col->sharedMesh = combined;
+    col->SetMesh(std::move(combined));
 }
 
 void Chunk::RenderWater(MeshData& meshData) {
@@ -339,7 +608,7 @@ void Chunk::RenderNoWalkTransparency(MeshData& meshData) {
     if (!f) return;
     Fill(*f->mesh, meshData);
     if (MeshCollider* c = transparentNoWalkCollider.Get()) {
-        c->sharedMesh = MeshFrom(meshData.colliderVertices, meshData.colliderTriangles);
+        c->SetMesh(MeshFrom(meshData.colliderVertices, meshData.colliderTriangles));
     }
 }
 

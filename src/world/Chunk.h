@@ -7,10 +7,31 @@
 // non-empty cells, then waits for the end of the frame); `updateFromUser` asks for an immediate
 // one. Reads and writes outside the box are forwarded to the world, so block code can look across
 // chunk borders. Cells are indexed [x, y, z] in local coordinates; iterate them with Cell().
+//
+// Cell storage: a cell is a 16-bit index into the chunk's palette of block references (0 is the
+// empty cell), 14 KB for the box instead of a 16-byte reference per cell. Most cells of generated
+// terrain hold kinds without state of their own (sand, stone, grass, water, air...): the generator
+// stores one shared object per such kind and chunk (SharedKind) in all of its cells, so a chunk
+// makes and frees a score of objects instead of thousands. Every other block (whatever the player
+// places, the kinds that keep scene objects or links, anything stored through Cell() or SetBlock)
+// gets an entry of its own, so identity, `changed`, fence links and a fire's wrapped block stay
+// per object. Shared objects are generated terrain, never changed afterwards: their `changed` is
+// cleared with the rest by SetBlocksUnmodified and nothing writes to them. Palette entries live
+// in a deque, so a reference read through Cell() stays valid while other cells change.
+//
+// Meshing: a rebuild first reads every palette entry's routing and solid sides once, then fills a
+// table of the solid sides of every cell it may look at (the box up to the highest column plus
+// one, and a one-cell border read from the four side neighbours). Face tests read that table
+// (NeighbourIsSolid too, while the rebuild runs), and kinds that mesh as plain cubes are emitted
+// straight from their entry's face tables; shaped kinds still run their own BlockData.
 #pragma once
 
 #include <array>
+#include <cstdint>
+#include <deque>
 #include <memory>
+#include <optional>
+#include <vector>
 
 #include "engine/core/Routine.h"
 #include "engine/scene/Collider.h"
@@ -45,14 +66,41 @@ public:
     static bool InRangeZ(int index) { return index >= 0 && index < chunkSizeZ; }
     static bool InRange(int x, int y, int z) { return InRangeX(x) && InRangeY(y) && InRangeZ(z); }
 
-    // Cell access without any bookkeeping; (x, y, z) must be inside the box.
-    BlockRef& Cell(int x, int y, int z) { return blocks[Index(x, y, z)]; }
-    const BlockRef& Cell(int x, int y, int z) const { return blocks[Index(x, y, z)]; }
+    class CellRef;
+    class CellRange;
+
+    // Cell access without any bookkeeping; (x, y, z) must be inside the box. The non-const form
+    // is a handle that reads and assigns like a BlockRef.
+    CellRef Cell(int x, int y, int z);
+    const BlockRef& Cell(int x, int y, int z) const { return palette_[cells_[Index(x, y, z)]].block; }
     int& BlockHeight(int x, int z) { return BlockHeights[x * chunkSizeZ + z]; }
     int BlockHeight(int x, int z) const { return BlockHeights[x * chunkSizeZ + z]; }
     static constexpr int Index(int x, int y, int z) { return (x * chunkSizeY + y) * chunkSizeZ + z; }
 
-    std::array<BlockRef, kCellCount> blocks{};
+    // Palette index of the chunk's shared object of a kind without state of its own, made by
+    // `make` on first use. `slot` (below kSharedSlots) names the kind; the generator owns the slots.
+    // Shared kinds have the palette entries 1 to kSharedSlots, which count no uses and stay
+    // until the chunk goes.
+    static constexpr int kSharedSlots = 32;
+    std::uint16_t SharedKind(int slot, BlockRef (*make)()) {
+        const auto i = static_cast<std::uint16_t>(slot + 1);
+        if (!palette_[i].block) palette_[i].block = make();
+        return i;
+    }
+    // Stores a palette index (0 empties the cell), replacing or only into an empty cell, with
+    // SetBlock's bookkeeping (the `update` flag); (x, y, z) must be inside the box.
+    void PutKind(int x, int y, int z, std::uint16_t kind, bool onlyIfEmpty) {
+        const int i = Index(x, y, z);
+        if (!onlyIfEmpty || cells_[static_cast<std::size_t>(i)] == 0) Put(i, kind);
+        update = true;
+    }
+    bool IsEmptyCell(int x, int y, int z) const { return cells_[static_cast<std::size_t>(Index(x, y, z))] == 0; }
+
+    // Counts cell writes; rebuilds compare it to find out whether what they read is still current.
+    std::uint32_t cellsVersion() const { return cellsVersion_; }
+    // Distinct block objects held (shared kinds count once), for figures.
+    std::size_t PaletteSize() const;
+
     std::array<int, chunkSizeX * chunkSizeZ> BlockHeights{};
     int maxHeight = 0;
     bool rendered = true;
@@ -86,9 +134,12 @@ public:
     BlockRef GetBlock(int x, int y, int z);
     // The same without making an air object: null stands for empty or air-outside-the-world.
     Block* PeekBlock(int x, int y, int z) {
-        if (InRange(x, y, z)) return blocks[Index(x, y, z)].get();
+        if (InRange(x, y, z)) return palette_[cells_[static_cast<std::size_t>(Index(x, y, z))]].block.get();
         return PeekOutside(x, y, z);
     }
+    // The solid sides of the cell at chunk-local (x, y, z) as the running rebuild read them
+    // (bit d for Direction d), or -1 when no rebuild runs or the cell lies outside its table.
+    int SolidSidesDuringRebuild(int x, int y, int z) const;
     void SetBlock(int x, int y, int z, BlockRef block, bool onlyIfEmpty);
     void SetBlockFromUser(int x, int y, int z, BlockRef block);
 
@@ -106,9 +157,23 @@ public:
     void CreateTransparencyNoWalkChunk();
 
     void SetBlocksUnmodified();
+    // OnChunkUnloaded of every block with an entry of its own (the world unloads the chunk).
+    void NotifyUnloaded();
+
+    // What a rebuild knows of one palette entry: its route, how it meshes, its solid sides and,
+    // for plain cubes, its half sizes and face texture coordinates.
+    struct KindInfo {
+        enum Route : std::uint8_t { opaque, water, transparent, noWalk };
+        Route route = opaque;
+        Block::MeshShape shape = Block::MeshShape::custom;
+        std::uint8_t solid = 0;
+        bool plainOpaqueCube = false;  // route opaque, shape cube: nothing to do unless a face shows
+        float hx = 0.5f, hy = 0.5f;
+    };
+    using FaceUVTable = std::array<std::array<Vector2, 4>, 6>;
 
     // The four buffers of one rebuild, and the buffer each route continues with (a block may hand
-    // back another buffer than it was given).
+    // back another buffer than it was given), with the tables the rebuild reads.
     struct RebuildBuffers {
         MeshData opaque, water, transparent, noWalk;
         MeshData* o = &opaque;
@@ -118,6 +183,16 @@ public:
         bool metWater = false;
         bool metTransparent = false;
         bool metNoWalk = false;
+        // solid sides of the box and its border: [(x + 1) * 12 + (z + 1)] * 72 + y, y up to solidTop
+        std::vector<std::uint8_t> solid;
+        int solidTop = -1;
+        std::vector<KindInfo> kinds;             // by palette index of the chunk
+        std::vector<FaceUVTable> uvs;            // the same, for plain cubes
+        std::vector<std::int16_t> borderMasks;   // scratch: a neighbour's entries' solid sides
+        // what the tables were read from: the chunk's and its neighbours' write counts
+        const Chunk* readFor = nullptr;
+        const Chunk* readNeighbours[4] = {};
+        std::uint32_t readVersions[5] = {};
         RebuildBuffers() = default;
         RebuildBuffers(const RebuildBuffers&) = delete;
         RebuildBuffers& operator=(const RebuildBuffers&) = delete;
@@ -139,6 +214,33 @@ public:
 
 private:
     using Rebuild = RebuildBuffers;
+    struct Entry {
+        BlockRef block;
+        std::uint32_t uses = 0;
+    };
+    static constexpr bool IsShared(std::uint16_t kind) { return kind <= kSharedSlots; }
+
+    std::uint16_t NewEntry(BlockRef block);
+    // The entry for storing `block` in one more cell: a shared kind's own entry, else a new one.
+    std::uint16_t EntryFor(BlockRef block);
+    void Put(int index, std::uint16_t kind) {
+        std::uint16_t& cell = cells_[static_cast<std::size_t>(index)];
+        const std::uint16_t old = cell;
+        if (old == kind) return;
+        cell = kind;
+        ++cellsVersion_;
+        if (!IsShared(kind)) ++palette_[kind].uses;
+        if (!IsShared(old)) Release(old);
+    }
+    void Release(std::uint16_t kind) {
+        Entry& e = palette_[kind];
+        if (--e.uses == 0) {
+            freeEntries_.push_back(kind);
+            BlockRef gone = std::move(e.block);  // destroyed after the entry is free again
+        }
+    }
+    void PutBlock(int index, BlockRef block) { Put(index, block ? EntryFor(std::move(block)) : 0); }
+
     Block* PeekOutside(int x, int y, int z);
     // During a rebuild the four side neighbours are looked up once instead of per border cell;
     // the spread-out rebuild looks them up again after every wait (chunks may go meanwhile).
@@ -148,10 +250,86 @@ private:
     std::size_t lastOpaqueQuads_ = 256;  // sizes the next rebuild's opaque buffer
     void ReserveFor(RebuildBuffers& r) const;
     void BeginRebuild();
-    void AddCell(Rebuild& r, Block& block, int x, int y, int z);
+    // Reads the palette entries and the solid-sides table; again only when something changed.
+    void ReadTables(Rebuild& r);
+    bool TablesCurrent(const Rebuild& r) const;
+    void AddCell(Rebuild& r, int x, int y, int z);
+    int AddColumn(Rebuild& r, int x, int z, int from, int top, int& budget);
     void Upload(Rebuild& r);
     GameObject* CreateChild(const Template* t, const char* name, const char* material, bool withCollider);
+
+    std::array<std::uint16_t, kCellCount> cells_{};
+    std::deque<Entry> palette_ = std::deque<Entry>(kSharedSlots + 1);  // 0: the empty cell; then the shared kinds
+    std::vector<std::uint16_t> freeEntries_;
+    std::uint32_t cellsVersion_ = 0;
+    const Rebuild* activeRebuild_ = nullptr;  // the tables NeighbourIsSolid may read
+
+    friend class CellRef;
+
+public:
+    // One cell, read and assigned like the BlockRef it holds.
+    class CellRef {
+    public:
+        CellRef(Chunk& chunk, int index) : chunk_(&chunk), index_(index) {}
+        const BlockRef& ref() const { return chunk_->palette_[chunk_->cells_[static_cast<std::size_t>(index_)]].block; }
+        operator const BlockRef&() const { return ref(); }
+        Block* get() const { return ref().get(); }
+        Block* operator->() const { return ref().get(); }
+        Block& operator*() const { return *ref(); }
+        explicit operator bool() const { return chunk_->cells_[static_cast<std::size_t>(index_)] != 0; }
+        CellRef& operator=(BlockRef block) {
+            chunk_->PutBlock(index_, std::move(block));
+            return *this;
+        }
+        CellRef& operator=(const CellRef& other) { return *this = BlockRef(other.ref()); }
+        CellRef& operator=(std::nullptr_t) { return *this = BlockRef(); }
+        void reset() { *this = BlockRef(); }
+        friend bool operator==(const CellRef& a, std::nullptr_t) { return !a; }
+        friend bool operator==(const CellRef& a, const CellRef& b) { return a.get() == b.get(); }
+        template <class T>
+        friend bool operator==(const CellRef& a, const std::shared_ptr<T>& b) {
+            return a.get() == b.get();
+        }
+
+    private:
+        Chunk* chunk_;
+        int index_;
+    };
+
+    // All cells in index order (each a CellRef), for range-for loops.
+    class CellRange {
+    public:
+        class iterator {
+        public:
+            iterator(Chunk& c, int i) : chunk_(&c), index_(i) {}
+            CellRef& operator*() {
+                cell_.emplace(*chunk_, index_);
+                return *cell_;
+            }
+            iterator& operator++() {
+                ++index_;
+                return *this;
+            }
+            bool operator!=(const iterator& o) const { return index_ != o.index_; }
+
+        private:
+            std::optional<CellRef> cell_;
+            Chunk* chunk_;
+            int index_;
+        };
+        explicit CellRange(Chunk& c) : chunk_(&c) {}
+        iterator begin() { return iterator(*chunk_, 0); }
+        iterator end() { return iterator(*chunk_, kCellCount); }
+
+    private:
+        Chunk* chunk_;
+    };
+
+    // The cells as a range: `for (auto& b : chunk.blocks)`.
+    CellRange blocks{*this};
 };
+
+inline Chunk::CellRef Chunk::Cell(int x, int y, int z) { return CellRef(*this, Index(x, y, z)); }
 
 }  // namespace MoxVoxel
 }  // namespace ew

@@ -102,6 +102,7 @@ void World::DestroyChunk(int x, int y, int z) {
     Chunk* chunk = chunks.Find(WorldPos(x, y, z));
     if (!chunk) return;
     if (store) store->SaveChunk(*chunk);
+    chunk->NotifyUnloaded();
     for (Transform* child : chunk->transform().children()) {
         GameObject* go = child->gameObject();
         if (auto* f = go->GetComponent<MeshFilter>()) f->mesh.reset();

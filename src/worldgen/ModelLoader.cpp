@@ -143,7 +143,22 @@ ModelParseResult LoadBlockModelFile(const std::filesystem::path& file) {
     return ParseBlockModel(buffer.str(), file.string());
 }
 
-std::filesystem::path DefaultModelsFolder() { return std::filesystem::path(EW_ASSET_DIR) / "models"; }
+#ifndef EW_INSTALLED_ASSETS
+#define EW_INSTALLED_ASSETS "../share/emberwild"
+#endif
+
+std::filesystem::path DefaultModelsFolder() {
+    // an installed game keeps its assets beside its binary (PREFIX/bin and PREFIX/share/emberwild);
+    // one run from its build folder has none there and reads the source tree's
+    std::error_code ec;
+    const std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
+    if (!ec) {
+        const std::filesystem::path installed =
+            (exe.parent_path() / EW_INSTALLED_ASSETS / "models").lexically_normal();
+        if (std::filesystem::is_directory(installed, ec)) return installed;
+    }
+    return std::filesystem::path(EW_ASSET_DIR) / "models";
+}
 
 BlockModels LoadBlockModels(const std::filesystem::path& modelsFolder) {
     BlockModels out;
@@ -168,6 +183,8 @@ BlockModels LoadBlockModels(const std::filesystem::path& modelsFolder) {
         }
     }
     for (const auto& e : out.errors) Log::Error("Block models: " + e + " (model left out)");
+    const std::size_t count = out.Trees.size() + out.PineTrees.size() + out.Grass.size() + out.Seaweed.size();
+    Log::Info("Block models: " + std::to_string(count) + " models from " + modelsFolder.string());
     return out;
 }
 

@@ -42,7 +42,8 @@ struct BlockModels {
     std::vector<std::string> errors;  // one line per rejected file or missing folder
 };
 
-// The folder the build ships the models in (EW_ASSET_DIR/models).
+// The folder of the models: an installed game's (PREFIX/share/emberwild/models beside
+// PREFIX/bin), else the one the build ships them in (EW_ASSET_DIR/models).
 std::filesystem::path DefaultModelsFolder();
 // Loads every group; rejected files are left out and reported in `errors` (and logged).
 BlockModels LoadBlockModels(const std::filesystem::path& modelsFolder = DefaultModelsFolder());

@@ -19,14 +19,42 @@ using BT = BlockObj::BlockType;
 
 namespace {
 
-// Stores a block made by `make` only into an empty cell; the block is made only when it is
-// stored (an object that is never stored cannot be observed). The chunk's update flag is set
-// either way, as its SetBlock does.
-template <class Make>
-void StoreIfEmpty(Chunk& chunk, int lx, int ly, int lz, Make&& make) {
-    BlockRef& cell = chunk.Cell(lx, ly, lz);
-    if (!cell) cell = make();
+// The kinds generation stores that have no state of their own: each chunk holds one shared
+// object per kind for all its cells (Chunk::SharedKind). The kinds with scene objects (fairy
+// flowers, seaweed with fish or seahorses) get an object per cell, as player-placed blocks do.
+enum Plain : int {
+    kSand, kLava, kLavaSmoke, kGravelGrass, kSnowGrass, kGrass, kSnow, kGravel, kRockyEarth, kStone,
+    kWater, kAir, kLeaves, kBark, kCrabGrass, kFlower, kSeaweed, kPlainCount
+};
+static_assert(kPlainCount <= Chunk::kSharedSlots);
+
+template <class T>
+BlockRef Make() {
+    return NewBlock<T>();
+}
+
+constexpr BlockRef (*kMake[kPlainCount])() = {
+    Make<BlockSand>,  Make<BlockLava>,   Make<BlockLavaSmoke>,  Make<BlockGravelGrass>, Make<BlockSnowGrass>,
+    Make<BlockGrass>, Make<BlockSnow>,   Make<BlockGravel>,     Make<BlockRockyEarth>,  Make<Block>,
+    Make<BlockWater>, Make<BlockAir>,    Make<BlockLeaves>,     Make<BlockBark>,        Make<BlockCrabGrass>,
+    Make<BlockFlower>, Make<BlockSeaweed>,
+};
+
+std::uint16_t Kind(Chunk& chunk, Plain k) { return chunk.SharedKind(k, kMake[k]); }
+
+// Stores a plain kind only into an empty cell (local coordinates inside the box); its shared object
+// is made only when first stored. The chunk's update flag is set either way, as SetBlock does.
+void StoreIfEmpty(Chunk& chunk, int lx, int ly, int lz, Plain k) {
+    if (chunk.IsEmptyCell(lx, ly, lz)) chunk.PutKind(lx, ly, lz, Kind(chunk, k), false);
     chunk.update = true;
+}
+
+// TerrainGen::SetBlock with a plain kind: world coordinates, dropped outside the chunk.
+void Store(Chunk& chunk, int x, int y, int z, Plain k, bool replaceBlocks) {
+    const int lx = x - chunk.worldPos.x, ly = y - chunk.worldPos.y, lz = z - chunk.worldPos.z;
+    if (!Chunk::InRange(lx, ly, lz)) return;
+    if (replaceBlocks) chunk.PutKind(lx, ly, lz, Kind(chunk, k), false);
+    else StoreIfEmpty(chunk, lx, ly, lz, k);
 }
 
 }  // namespace
@@ -99,12 +127,16 @@ Chunk& TerrainGen::ChunkColumnGen(Chunk& chunk, int x, int z) {
     const int lx = x - chunk.worldPos.x, lz = z - chunk.worldPos.z;
 
     // base height
+    // the three flat-land amplitudes scale one noise sample (GetNoise(x, z, seed, f, A) is
+    // floor(P * A) of the same P), so it is taken once
     float h;
-    int a = GetNoise(x, z, seed, flatlandFrequency, 80);
+    const float flat = GetNoiseFloat(x, z, seed, flatlandFrequency, 1);
+    auto scaled = [flat](float amplitude) { return static_cast<int>(std::floor(flat * amplitude)); };
+    int a = scaled(80);
     if (a < 0) {
-        h = static_cast<float>(GetNoise(x, z, seed, flatlandFrequency, 16));
+        h = static_cast<float>(scaled(16));
     } else {
-        int b = GetNoise(x, z, seed, flatlandFrequency, 20);
+        int b = scaled(20);
         int c = GetNoise(x, z, seed, mountainFrequency, static_cast<float>(a - std::max(b, 16)));
         h = static_cast<float>(std::max(b - 2, c - 6));
     }
@@ -134,15 +166,15 @@ Chunk& TerrainGen::ChunkColumnGen(Chunk& chunk, int x, int z) {
         const float r = static_cast<float>(Random::Range(-2, 2));
         const float fy = static_cast<float>(y);
         if (y == top) {
-            BlockRef surface;
-            if (ftop < sandHeight) surface = NewBlock<BlockSand>();
-            else if (volcano) surface = Random::Range(0, 30) == 9 ? BlockRef(NewBlock<BlockLavaSmoke>()) : NewBlock<BlockLava>();
-            else if (ftop < lowerStoneHeight + r) surface = NewBlock<BlockGravelGrass>();
-            else if (ftop < lowerGravelMudHeight + r) surface = NewBlock<BlockSnowGrass>();
-            else if (ftop < mudHeight + r) surface = NewBlock<BlockGrass>();
-            else if (ftop < gravelMudHeight + r) surface = NewBlock<BlockSnowGrass>();
-            else surface = NewBlock<BlockSnow>();
-            SetBlock(x, y, z, std::move(surface), chunk, true);
+            Plain surface;
+            if (ftop < sandHeight) surface = kSand;
+            else if (volcano) surface = Random::Range(0, 30) == 9 ? kLavaSmoke : kLava;
+            else if (ftop < lowerStoneHeight + r) surface = kGravelGrass;
+            else if (ftop < lowerGravelMudHeight + r) surface = kSnowGrass;
+            else if (ftop < mudHeight + r) surface = kGrass;
+            else if (ftop < gravelMudHeight + r) surface = kSnowGrass;
+            else surface = kSnow;
+            Store(chunk, x, y, z, surface, true);
 
             if (!volcano) {
                 const int above = top + 1;
@@ -160,13 +192,13 @@ Chunk& TerrainGen::ChunkColumnGen(Chunk& chunk, int x, int z) {
             }
         } else if (Chunk::InRange(lx, y - chunk.worldPos.y, lz)) {
             const int ly = y - chunk.worldPos.y;
-            if (fy < sandHeight) StoreIfEmpty(chunk, lx, ly, lz, [] { return NewBlock<BlockSand>(); });
-            else if (volcano) SetBlock(x, y, z, NewBlock<BlockLava>(), chunk, true);
-            else if (fy < lowerStoneHeight + r) SetBlock(x, y, z, NewBlock<BlockGravel>(), chunk, true);
-            else if (fy < lowerGravelMudHeight + r) SetBlock(x, y, z, NewBlock<BlockRockyEarth>(), chunk, true);
-            else if (fy < mudHeight + r) StoreIfEmpty(chunk, lx, ly, lz, [] { return NewBlock<Block>(); });
-            else if (fy < gravelMudHeight + r) StoreIfEmpty(chunk, lx, ly, lz, [] { return NewBlock<BlockRockyEarth>(); });
-            else StoreIfEmpty(chunk, lx, ly, lz, [] { return NewBlock<BlockGravel>(); });
+            if (fy < sandHeight) StoreIfEmpty(chunk, lx, ly, lz, kSand);
+            else if (volcano) chunk.PutKind(lx, ly, lz, Kind(chunk, kLava), false);
+            else if (fy < lowerStoneHeight + r) chunk.PutKind(lx, ly, lz, Kind(chunk, kGravel), false);
+            else if (fy < lowerGravelMudHeight + r) chunk.PutKind(lx, ly, lz, Kind(chunk, kRockyEarth), false);
+            else if (fy < mudHeight + r) StoreIfEmpty(chunk, lx, ly, lz, kStone);
+            else if (fy < gravelMudHeight + r) StoreIfEmpty(chunk, lx, ly, lz, kRockyEarth);
+            else StoreIfEmpty(chunk, lx, ly, lz, kGravel);
         }
     }
 
@@ -175,8 +207,7 @@ Chunk& TerrainGen::ChunkColumnGen(Chunk& chunk, int x, int z) {
         for (int y = 0; static_cast<float>(y) <= waterHeight; ++y) {
             const int ly = y - chunk.worldPos.y;
             if (!Chunk::InRangeY(ly)) continue;
-            if (static_cast<float>(y) == waterHeight) StoreIfEmpty(chunk, lx, ly, lz, [] { return NewBlock<BlockWater>(); });
-            else StoreIfEmpty(chunk, lx, ly, lz, [] { return NewBlock<BlockAir>(); });
+            StoreIfEmpty(chunk, lx, ly, lz, static_cast<float>(y) == waterHeight ? kWater : kAir);
         }
     }
     return chunk;
@@ -220,16 +251,16 @@ void TerrainGen::GenerateTree(int x, int y, int z, Chunk& chunk, float maxSeed, 
                 const int px = x + i - hw, py = y + j, pz = z + k - hd;
                 if (e == Structure::kEmpty) {
                     int lx = px - chunk.worldPos.x, ly = py - chunk.worldPos.y, lz = pz - chunk.worldPos.z;
-                    if (Chunk::InRange(lx, ly, lz)) StoreIfEmpty(chunk, lx, ly, lz, [] { return NewBlock<BlockAir>(); });
+                    if (Chunk::InRange(lx, ly, lz)) StoreIfEmpty(chunk, lx, ly, lz, kAir);
                 } else {
                     switch (static_cast<BT>(e)) {
-                        case BT::Leaves: SetBlock(px, py, pz, NewBlock<BlockLeaves>(), chunk, true); break;
-                        case BT::Bark: SetBlock(px, py, pz, NewBlock<BlockBark>(), chunk, true); break;
+                        case BT::Leaves: Store(chunk, px, py, pz, kLeaves, true); break;
+                        case BT::Bark: Store(chunk, px, py, pz, kBark, true); break;
                         // plants are placed without the centring offsets
-                        case BT::GrassPlant: SetBlock(x + i, py, z + k, NewBlock<BlockCrabGrass>(), chunk, true); break;
-                        case BT::FlowerPlant: SetBlock(x + i, py, z + k, NewBlock<BlockFlower>(), chunk, true); break;
+                        case BT::GrassPlant: Store(chunk, x + i, py, z + k, kCrabGrass, true); break;
+                        case BT::FlowerPlant: Store(chunk, x + i, py, z + k, kFlower, true); break;
                         case BT::Fairy: SetBlock(x + i, py, z + k, NewBlock<BlockFairyFlower>(), chunk, true); break;
-                        case BT::Seaweed: SetBlock(x + i, py, z + k, NewBlock<BlockSeaweed>(), chunk, true); break;
+                        case BT::Seaweed: Store(chunk, x + i, py, z + k, kSeaweed, true); break;
                         case BT::SeaweedSeahorse:
                             SetBlock(x + i, py, z + k, NewBlock<BlockSeaweedSeahorse>(), chunk, true);
                             break;
@@ -267,8 +298,7 @@ Chunk& TerrainGen::GenerateWorm(Chunk& chunk) {
                     Block* old = chunk.Cell(lx, ly, lz).get();
                     // trees are left standing
                     if (dynamic_cast<BlockBark*>(old) || dynamic_cast<BlockLeaves*>(old)) continue;
-                    if (static_cast<float>(q.y) == waterHeight) SetBlock(q.x, q.y, q.z, NewBlock<BlockWater>(), chunk, true);
-                    else SetBlock(q.x, q.y, q.z, NewBlock<BlockAir>(), chunk, true);
+                    chunk.PutKind(lx, ly, lz, Kind(chunk, static_cast<float>(q.y) == waterHeight ? kWater : kAir), false);
                 }
             }
         }

@@ -21,6 +21,8 @@ TEST(Options, RejectsWhatItDoesNotUnderstand) {
     const std::vector<std::vector<std::string>> bad = {
         {"--bogus"}, {"--frames"}, {"--frames", "ten"}, {"--frames", "-1"}, {"--dt", "0"},
         {"--dt", "nan"}, {"--seed", "99999999999"}, {"--data-dir", ""}, {"--frames", "5x"},
+        // a headless run draws nothing to take a picture of
+        {"--headless", "--screenshot", "shot.png"}, {"--screenshot", "shot.png", "--headless"},
     };
     for (const auto& args : bad) {
         EXPECT_NE(ParseOptions(args).error, "") << args[0] << (args.size() > 1 ? " " + args[1] : "");

@@ -157,5 +157,61 @@ TEST(FenceBlocks, APostReadBackAfterItsChunkUnloadedTakesOverTheLinksToIt) {
     EXPECT_EQ(near->targetFence, nullptr);  // so removing the post clears the panel
 }
 
+// A row of posts, each joined to the one before, is a chain as long as the row: freeing it
+// must not take one nested destructor per post.
+TEST(FenceBlocks, ALongChainOfLinksIsFreedWithoutRecursion) {
+    constexpr int kPosts = 300000;
+    std::weak_ptr<BlockFence> last;
+    {
+        auto head = NewBlock<BlockFence>();
+        BlockFence* tail = head.get();
+        for (int i = 1; i < kPosts; ++i) {
+            tail->targetFence = NewBlock<BlockFence>();
+            tail = tail->targetFence.get();
+        }
+        last = tail->weak_from_this();
+        // a fire around the first post holds the chain too
+        auto fire = NewBlock<BlockFire>();
+        fire->overrideBlock = std::move(head);
+    }
+    EXPECT_TRUE(last.expired());
+}
+
+// Three posts meshed one by one end up joined round (see the test above); such a cycle must
+// still be freed once the game lets go of it: when its chunk comes back with new posts in their
+// place (the old ones leave the list), and when the game ends.
+TEST(FenceBlocks, PostsJoinedRoundAreFreedOnceNothingHoldsThem) {
+    std::vector<std::weak_ptr<BlockFence>> before, after;
+    auto joinRound = [](ShapedWorld& f, std::vector<std::weak_ptr<BlockFence>>& posts) {
+        for (int x : {0, 1, 2}) posts.push_back(FenceAt(f, x, 5, 4)->weak_from_this());
+        ASSERT_EQ(FenceAt(f, 0, 5, 4)->targetFence.get(), FenceAt(f, 2, 5, 4));  // a -> c -> b -> a
+        ASSERT_EQ(FenceAt(f, 2, 5, 4)->targetFence.get(), FenceAt(f, 1, 5, 4));
+        ASSERT_EQ(FenceAt(f, 1, 5, 4)->targetFence.get(), FenceAt(f, 0, 5, 4));
+    };
+    {
+        ShapedWorld f;
+        f.Make(0, 0);
+        for (int x : {0, 1, 2}) {
+            f.Place(x, 5, 4, NewBlock<BlockFence>());
+            f.Rebuild();
+        }
+        joinRound(f, before);
+
+        // the chunk unloads (its posts stay in the list) and comes back with new posts
+        f.world->DestroyChunk(0, 0, 0);
+        f.Make(0, 0);
+        auto* c = f.world->chunks.Find(WorldPos(0, 0, 0));
+        for (int x : {0, 1, 2}) {
+            c->Cell(x, 5, 4) = NewBlock<BlockFence>();
+            c->RaiseHeight(x, 5, 4);
+        }
+        c->updateFromUser = true;
+        f.Rebuild();
+        for (const auto& p : before) EXPECT_TRUE(p.expired()) << "an old post outlived its replacement";
+        joinRound(f, after);
+    }
+    for (const auto& p : after) EXPECT_TRUE(p.expired()) << "a post outlived the game";
+}
+
 }  // namespace
 }  // namespace ew

@@ -193,5 +193,23 @@ TEST(FireBlocks, AFireWhoseChunkUnloadedLeavesTheListWithoutTouchingTheWorld) {
     EXPECT_NE(dynamic_cast<BlockSand*>(again->Cell(2, 20, 2).get()), nullptr);
 }
 
+// The water test runs over every cell while a chunk loads; a fire that leads back to itself
+// (which no save may bring, and the game never makes) must still give an answer.
+TEST(FireBlocks, TheWaterTestEndsOnFiresThatLeadBackToThemselves) {
+    auto self = NewBlock<BlockFire>();
+    self->overrideBlock = self;
+    auto a = NewBlock<BlockFire>(), b = NewBlock<BlockFire>();
+    a->overrideBlock = b;
+    b->overrideBlock = a;
+    auto inWater = NewBlock<BlockFire>(), outer = NewBlock<BlockFire>();
+    inWater->overrideBlock = NewBlock<BlockWater>();
+    outer->overrideBlock = inWater;
+    EXPECT_FALSE(self->IsWater());
+    EXPECT_FALSE(a->IsWater());
+    EXPECT_TRUE(outer->IsWater()) << "a fire answers for the block inside, however deep";
+    self->overrideBlock.reset();
+    a->overrideBlock.reset();
+}
+
 }  // namespace
 }  // namespace ew

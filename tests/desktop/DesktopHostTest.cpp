@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <memory>
 
@@ -13,6 +14,7 @@
 #include "engine/core/Log.h"
 #include "engine/fs/DataFolder.h"
 #include "engine/host/HostBridge.h"
+#include "engine/input/Input.h"
 #include "engine/prefs/PreferenceStore.h"
 #include "engine/scene/Engine.h"
 #include "engine/ui/Button.h"
@@ -111,6 +113,59 @@ TEST_F(DesktopHostTest, ARewardedPlacementShowsTheVideoAndReportsItWhenClosedAft
     ASSERT_EQ(receiver->received.size(), 1u);
     EXPECT_EQ(receiver->received[0].first, "Video_CallBack");
     EXPECT_EQ(engine.scene().Find("Desktop Video"), nullptr);
+}
+
+// A desktop has no advert to play: the panel is short by default, and skipping it (its button,
+// Escape or Enter) grants what watching it to the end grants; with skipping off only the end does.
+TEST_F(DesktopHostTest, SkippingTheShortRewardPanelGrantsTheSameAsWatchingIt) {
+    EXPECT_LE(DesktopHostSettings{}.videoSeconds, 2.0f) << "the default panel takes at most 2 s";
+    EXPECT_TRUE(DesktopHostSettings{}.videoSkippable);
+    Input::Reset();
+    Input::Attach(engine);
+    struct Case {
+        const char* how;
+        std::function<void(Engine&)> skip;
+    };
+    auto key = [](const char* name) {
+        return [name](Engine& e2) {
+            WindowEvent e;
+            e.type = WindowEventType::KeyDown;
+            e.key = name;
+            Input::QueueEvent(e);
+            e2.Frame(0.016f);
+            e.type = WindowEventType::KeyUp;
+            Input::QueueEvent(e);
+            e2.Frame(0.016f);  // here the host's tick comes before the input's frame start
+        };
+    };
+    const Case cases[] = {
+        {"the skip button", [this](Engine&) { Panel("Skip")->GetComponent<ui::Button>()->Press(); }},
+        {"Escape", key("escape")},
+        {"Enter", key("return")},
+    };
+    for (const Case& c : cases) {
+        receiver->received.clear();
+        HostBridge::Call("BlockVideo");
+        ASSERT_TRUE(host->videoShowing()) << c.how;
+        ASSERT_TRUE(Panel("Skip")->activeSelf()) << "skipping is offered from the start";
+        engine.Frame(0.5f);
+        c.skip(engine);
+        EXPECT_FALSE(host->videoShowing()) << c.how;
+        engine.Frame(0.016f);
+        ASSERT_EQ(receiver->received.size(), 1u) << c.how;
+        EXPECT_EQ(receiver->received[0].first, "Video_CallBack") << c.how;
+    }
+
+    receiver->received.clear();
+    host->settings.videoSkippable = false;
+    HostBridge::Call("BlockVideo");
+    EXPECT_FALSE(Panel("Skip")->activeSelf());
+    key("escape")(engine);
+    host->SkipVideo();
+    EXPECT_TRUE(host->videoShowing()) << "not skippable: it runs to its end";
+    engine.Frame(0.016f);
+    EXPECT_TRUE(receiver->received.empty());
+    Input::Reset();
 }
 
 TEST_F(DesktopHostTest, InterstitialsAndUnknownMethodsShowNothing) {

@@ -5,6 +5,7 @@
 
 #include <csignal>
 #include <fstream>
+#include <optional>
 #include <set>
 
 #include "SaveFixture.h"
@@ -211,6 +212,13 @@ TEST(ChunkFiles, AnUnreadableFileIsSetAsideAndTheTerrainKept) {
              b.replace(at, 8, "BlockXyz");
              return b;
          }()},
+        {"the game's classes from another library",
+         [&] {
+             std::string b = valid;
+             auto at = b.find("Assembly-CSharp");  // the library record
+             b.replace(at, 15, "Assembly-CShark");
+             return b;
+         }()},
     };
     for (const Case& c : cases) {
         SaveWorld w;
@@ -334,6 +342,68 @@ TEST(ChunkFiles, AWorldWithAnUnsafeNameIsNeverWrittenOrRead) {
     EXPECT_TRUE(log.Contains("may only hold letters"));
     EXPECT_FALSE(fs::exists(w.data.path() / "voxelGameSaves"));
     EXPECT_FALSE(fs::exists(w.data.path() / "escape"));
+}
+
+// A save stopped by a kill leaves its temporary file (".NAME.tmp-..."); the next start sweeps
+// them, looking at NAME first: a readable NAME stays and the temporary file goes; a missing or
+// unreadable NAME gives way to a temporary file that holds a whole save.
+TEST(ChunkFiles, TheNextStartSweepsTheTemporaryFilesOfInterruptedSaves) {
+    std::string older, newer;
+    {
+        SaveWorld w;
+        w.Make(0, 0);
+        w.world->SetBlockFromUser(1, 5, 1, NewBlock<BlockSand>());
+        w.world->SaveAll();
+        older = ReadWholeFile(w.ChunkFile(0, 0));
+        w.world->SetBlockFromUser(2, 5, 2, NewBlock<BlockSand>());
+        w.world->SaveAll();
+        newer = ReadWholeFile(w.ChunkFile(0, 0));
+    }
+    const std::string partial = newer.substr(0, newer.size() - 7);
+    struct Case {
+        const char* what;
+        std::optional<std::string> real;  // none: no file
+        std::string temp;
+        std::string after;                // what 0,0,0.bin holds after the sweep
+        std::size_t blocksLoaded;
+    };
+    const Case cases[] = {
+        {"a readable file and a partial save", older, partial, older, 1},
+        {"a readable file and a whole newer save", older, newer, older, 1},
+        {"no file and a partial save", std::nullopt, partial, "", 0},
+        {"no file and a whole save", std::nullopt, newer, newer, 2},
+        {"an unreadable file and a whole save", std::string("garbage"), newer, newer, 2},
+    };
+    for (const Case& c : cases) {
+        SaveWorld w;
+        fs::create_directories(w.Folder());
+        if (c.real) WriteBytes(w.ChunkFile(0, 0), *c.real);
+        WriteBytes(w.Folder() / ".0,0,0.bin.tmp-4242-0-17", c.temp);
+        WriteBytes(w.Folder() / ".notes.txt", "not ours");
+        Log::SetConsoleMuted(true);
+        Chunk* chunk = w.Make(0, 0);
+        Log::SetConsoleMuted(false);
+        std::vector<fs::path> files = FilesIn(w.Folder());
+        std::size_t temps = 0, aside = 0;
+        for (const auto& f : files) {
+            temps += f.string().find(".tmp-") != std::string::npos;
+            aside += f.string().find(".corrupt-") != std::string::npos;
+        }
+        EXPECT_EQ(temps, 0u) << c.what;
+        EXPECT_EQ(aside, c.real && *c.real == "garbage" ? 1u : 0u) << c.what;
+        EXPECT_TRUE(fs::exists(w.Folder() / ".notes.txt")) << c.what << ": other files are left alone";
+        if (c.after.empty()) {
+            EXPECT_FALSE(fs::exists(w.ChunkFile(0, 0))) << c.what;
+        } else {
+            EXPECT_EQ(ReadWholeFile(w.ChunkFile(0, 0)), c.after) << c.what;
+        }
+        int sand = 0;
+        for (int x : {1, 2}) {
+            const BlockRef cell(chunk->Cell(x, 5, x));
+            sand += cell && std::string(cell->ClassName()) == "BlockSand";
+        }
+        EXPECT_EQ(static_cast<std::size_t>(sand), c.blocksLoaded) << c.what;
+    }
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "blocks/BlockDisplayNames.h"
 #include "blocks/BlockObj.h"
 #include "engine/input/Input.h"
 #include "engine/prefs/PreferenceStore.h"
@@ -9,6 +10,7 @@
 #include "engine/ui/Text.h"
 #include "persistence/prefs/Serialization.h"
 #include "player/PlayerController.h"
+#include "shell/ui/Texts.h"
 
 namespace ew {
 namespace {
@@ -17,7 +19,7 @@ BlockObj* Entry(Scene& s, BlockObj::BlockType type, BlockObj::BlockCategory cate
     auto* e = s.CreateObject(EnumName(type))->AddComponent<BlockObj>();
     e->type = type;
     e->category = category;
-    e->blockName = EnumName(type);
+    e->blockName = BlockDisplayName(type);
     e->videosToUnlock = videos;
     return e;
 }
@@ -46,10 +48,15 @@ TEST(BlockPicker, TheWheelStepsThroughTheKindsThePlayerMayHold) {
     Input::QueueEvent(wheel);
     engine.Frame(0.016f);
     EXPECT_EQ(picker->player->currentBlockObj, unlocked);
-    EXPECT_EQ(picker->label->text, "方块：WoolRed");
+    EXPECT_EQ(picker->label->text, "方块：红色羊毛");
+    // the name follows a change of language at once, without another turn of the wheel
+    texts::SetCurrent(texts::Language::English);
+    engine.Frame(0.016f);
+    EXPECT_EQ(picker->label->text, "Block: Red Wool");
     Input::QueueEvent(wheel);
     engine.Frame(0.016f);
     EXPECT_EQ(picker->player->currentBlockObj, stone);  // wraps round, past the locked gem
+    EXPECT_EQ(picker->label->text, "Block: Cobblestone");
     Input::Reset();
 }
 

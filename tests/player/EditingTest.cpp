@@ -96,6 +96,33 @@ TEST(BlockEditing, PlacingThroughOwnBodyOnlyInTheAirAndNeverWithinPointEightOfIt
     }
 }
 
+// Standing and looking down at the ground in front: the camera sits just above the capsule, so
+// from about 30 degrees down the view ray grazes the body before it meets the ground. That is no
+// ray through the body: the block goes on the ground in front at every angle where the new cell
+// is not where the player stands.
+TEST(BlockEditing, PlacingOnTheGroundInFrontWorksAtEveryAngleDownWhileStanding) {
+    for (float pitch : {20.0f, 30.0f, 40.0f, 50.0f, 60.0f, 68.0f}) {
+        EditFixture f;
+        BlockObj entry;
+        entry.type = BlockObj::BlockType::Sand;
+        f.player().SetEquippedBlock(&entry);
+        f.Look(0, pitch);
+        f.Frames(2);
+        ASSERT_TRUE(f.body().controller->isGrounded());
+        // where the ray meets the floor's top (y 0.5); the new cell is the one above that
+        const Vector3 eye = f.rig.camera->transform().position();
+        const float reach = (eye.y - 0.5f) / std::tan(pitch * kDeg2Rad);
+        const int z = static_cast<int>(std::lround(eye.z + reach));
+        ASSERT_GE(z, 1) << "a case where the new cell is in front, not underfoot";
+        if (reach / std::cos(pitch * kDeg2Rad) > 8) continue;  // beyond the reach
+        f.Press("Place");
+        Block* b = f.At(0, 1, z);
+        ASSERT_NE(b, nullptr) << "looking " << pitch << " degrees down: nothing at (0, 1, " << z << ")";
+        EXPECT_STREQ(b->ClassName(), "BlockSand") << pitch;
+        EXPECT_EQ(f.At(0, 1, 0), nullptr) << "never where the player stands";
+    }
+}
+
 TEST(BlockEditing, PlacingAgainstAFaceUsesTheCellInFrontWithAFreshBlockEachTime) {
     EditFixture f;
     BlockObj entry;

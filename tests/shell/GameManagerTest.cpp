@@ -1,17 +1,24 @@
-// The game manager: the autosave timer, save-all on quit, and the choice of the companion the
-// player targets.
+// The game manager: the autosave timer, save-all on quit (the creatures included), and the choice
+// of the companion the player targets.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <filesystem>
+
+#include "creatures/CreatureManager.h"
+#include "creatures/MoxAIController.h"
+#include "engine/fs/DataFolder.h"
 #include "engine/input/Input.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/prefs/MemoryPreferenceStore.h"
 #include "engine/prefs/PreferenceStore.h"
 #include "engine/scene/Engine.h"
+#include "persistence/SaveFiles.h"
 #include "persistence/prefs/Serialization.h"
 #include "player/MoxFirstPersonController.h"
 #include "player/PlayerController.h"
 #include "player/PlayerRig.h"
-#include "player/RideableCreature.h"
 #include "shell/GameManager.h"
 #include "world/Chunk.h"
 #include "world/World.h"
@@ -25,17 +32,19 @@ struct CountingStore : ChunkStore {
     void SaveChunk(MoxVoxel::Chunk&) override { ++saves; }
 };
 
-class Companion : public Component, public RideableCreature {
+// A creature that offers itself every frame while `offering`, as a seen creature does.
+class Companion : public MoxAIController {
 public:
-    bool mountable = true;
-    Vector3 position() const override { return transform().position(); }
-    bool CanMount() const override { return mountable; }
-    bool Flying() const override { return false; }
-    void MountUp(Transform&) override {}
-    void Dismount() override {}
+    bool offering = false;
+    void OnUpdate(float) override {
+        if (offering && gameManager) gameManager->SetTargetPony(this);
+    }
 };
 
 struct GameFixture {
+    std::filesystem::path dir =
+        std::filesystem::temp_directory_path() / ("emberwild-gm-" + std::to_string(::getpid()));
+    std::filesystem::path previousFolder = DataFolder::HasOverride() ? DataFolder::Resolve() : std::filesystem::path();
     Engine engine;
     PhysicsWorld physics{engine};
     std::shared_ptr<CountingStore> store = std::make_shared<CountingStore>();
@@ -43,11 +52,13 @@ struct GameFixture {
     World* world = nullptr;
     PlayerRig rig;
     GameManager* gm = nullptr;
+    CreatureManager* creatures = nullptr;
     GameObject* panel = nullptr;
     GameObject* mount = nullptr;
-    int creatureSaves = 0;
 
     GameFixture() {
+        std::filesystem::remove_all(dir);
+        DataFolder::SetOverride(dir);
         Input::Reset();
         SetCurrentPreferenceStore(prefs);
         Scene& s = engine.scene();
@@ -62,24 +73,50 @@ struct GameFixture {
         gm->world = world;
         gm->ponyPanel = panel->handle();
         gm->ponyMount = mount->handle();
-        gm->hooks.saveCreatures = [this] { ++creatureSaves; };
+        creatures = s.CreateObject("CreatureManager")->AddComponent<CreatureManager>();
+        creatures->world = world;
+        creatures->gameManager = gm;
+        gm->creatureManager = creatures;
+        Serialization::SetInt(Serialization::keys::SpawnComplete, 1);  // no first spawn here
         engine.Frame(0.02f);
         rig.body->transform().SetPosition(Vector3(3, 40, 7));
     }
+    ~GameFixture() {
+        DataFolder::SetOverride(previousFolder);
+        std::error_code ec;
+        std::filesystem::remove_all(dir, ec);
+    }
+    // A companion the creature manager steps, with a record that can be ridden.
     Companion* At(const Vector3& p) {
         GameObject* go = engine.scene().CreateObject("Companion");
         go->transform().SetPosition(p);
-        return go->AddComponent<Companion>();
+        auto* c = go->AddComponent<Companion>();
+        c->creature = std::make_shared<Creature>(Creature::CreatureType::GreenDragon);
+        c->creature->happiness = 1;
+        c->gameManager = gm;
+        creatures->ActiveAIControllers.push_back(c->handle<MoxAIController>());
+        return c;
+    }
+    // The creatures in the world's creature file: how many, and the first one's cell.
+    std::size_t StoredCreatures(WorldPos* first = nullptr) {
+        auto stored = Serialization::LoadCreatures("world2");
+        if (!stored) return 0;
+        if (first && !stored->empty()) *first = stored->front()->worldPos;
+        return stored->size();
     }
 };
 
 TEST(GameManager, ALongFrameSavesOnceAndDropsTheExcess) {
     GameFixture f;
+    f.At(Vector3(-3.7f, 20.2f, 5.5f));
     f.gm->OnUpdate(59);
     EXPECT_EQ(f.store->saves, 0);
+    EXPECT_EQ(f.StoredCreatures(), 0u);
     f.gm->OnUpdate(61);
     EXPECT_EQ(f.store->saves, 1);
-    EXPECT_EQ(f.creatureSaves, 1);
+    WorldPos cell;
+    ASSERT_EQ(f.StoredCreatures(&cell), 1u) << "the save-all saves the creatures";
+    EXPECT_EQ(cell, WorldPos(-3, 20, 5));
     EXPECT_EQ(f.gm->timeSinceLastSave, 0);
     EXPECT_EQ(f.prefs->GetFloat(Serialization::PlayerPosKey("world2", 'x'), 0), 3);
     EXPECT_EQ(f.prefs->GetFloat(Serialization::PlayerPosKey("world2", 'y'), 0), 40);
@@ -102,13 +139,14 @@ TEST(GameManager, LeavingTheSceneSavesAsQuittingDoesAndTheGameEndsSavedOnce) {
     enum class End { Leave, QuitThenLeave, LeaveThenQuit };
     for (End end : {End::Leave, End::QuitThenLeave, End::LeaveThenQuit}) {
         GameFixture f;
+        f.At(Vector3(1, 22, 1));
         f.engine.scenes().Register("Start", {[](Scene&, GameObject*) {}});
         f.rig.body->transform().SetPosition(Vector3(-6, 25, 4));
         if (end == End::QuitThenLeave) f.engine.SendApplicationQuit();
         ASSERT_TRUE(f.engine.scenes().LoadScene("Start"));
         if (end == End::LeaveThenQuit) f.engine.SendApplicationQuit();
         EXPECT_EQ(f.store->saves, 1) << static_cast<int>(end);
-        EXPECT_EQ(f.creatureSaves, 1) << static_cast<int>(end);
+        EXPECT_EQ(f.StoredCreatures(), 1u) << static_cast<int>(end);
         EXPECT_EQ(f.prefs->GetFloat(Serialization::PlayerPosKey("world2", 'x'), 0), -6) << static_cast<int>(end);
         EXPECT_EQ(f.prefs->GetFloat(Serialization::PlayerPosKey("world2", 'z'), 0), 4) << static_cast<int>(end);
     }
@@ -139,13 +177,13 @@ TEST(GameManager, TheNearestCompanionWithinFifteenIsTheTargetWhateverTheOrder) {
 TEST(GameManager, WhileRidingNothingIsTargetedAndThePanelHidesAFrameLater) {
     GameFixture f;
     Companion* c = f.At(f.rig.body->transform().position() + Vector3(3, 0, 0));
-    c->mountable = false;
+    c->creature->happiness = 0.9f;  // never fully happy: not yet to be ridden
     f.gm->currentDistance = GameManager::maxDistanceToPony;
     f.gm->SetTargetPony(c);
     ASSERT_EQ(f.gm->GetTargetPony(), c);
     EXPECT_FALSE(f.mount->activeSelf()) << "the mount button shows only for a creature that can be ridden";
     f.rig.firstPerson->mounted = true;
-    f.gm->hooks.creatureUpdate = [&](float) { f.gm->SetTargetPony(c); };
+    c->offering = true;  // the creature manager's step has it offer itself
     f.gm->OnUpdate(0.02f);  // the offer is ignored; this frame still used the old target
     EXPECT_EQ(f.gm->GetTargetPony(), nullptr);
     EXPECT_TRUE(f.panel->activeSelf());

@@ -9,6 +9,7 @@
 #include "blocks/CatalogueObjects.h"
 #include "shell/utility/ConsolePanel.h"
 #include "app/scene/DayNightRig.h"
+#include "app/scene/CreatureRig.h"
 #include "shell/messagebox/MessageBoxScreen.h"
 #include "shell/settings/SettingsScreens.h"
 #include "player/TouchControlsRig.h"
@@ -38,7 +39,18 @@
 #include "shell/GameManager.h"
 #include "shell/loading/Loading.h"
 #include "shell/messagebox/MoxMessageBox.h"
+#include "shell/settings/HelpOverlay.h"
 #include "shell/settings/PausePanel.h"
+#include "shell/startup/WorldChoice.h"
+#include "shell/utility/DebugOverlay.h"
+#include "player/Crosshair.h"
+#include "app/GameGlyphs.h"
+#include "player/BlockTargeting.h"
+#include "shell/ui/Texts.h"
+#include "engine/physics/CharacterController.h"
+#include "world/Terrain.h"
+#include <cmath>
+#include <cstdio>
 #include "world/LoadChunks.h"
 #include "world/World.h"
 
@@ -83,14 +95,51 @@ shell::GameAudioController* BuildAudio(Scene& s, const ViewRig& view, bool withM
     return game;
 }
 
+// The F3 overlay's lines about the player: where it is and looks, and what it looks at.
+std::vector<std::string> PlayerDetails(const PlayerRig& player, const World* world) {
+    using texts::Tr;
+    std::vector<std::string> lines;
+    if (!player.firstPerson) return lines;
+    char line[200];
+    const Vector3 p = player.firstPerson->transform().position();
+    std::snprintf(line, sizeof line, "%s  %.2f  %.2f  %.2f", Tr("位置").c_str(), static_cast<double>(p.x),
+                  static_cast<double>(p.y), static_cast<double>(p.z));
+    lines.emplace_back(line);
+    // a yaw of 0 faces north (+z), 90 east; the camera's pitch is positive looking down
+    float yaw = std::fmod(player.firstPerson->transform().eulerAngles().y + 360.0f, 360.0f);
+    float pitch = player.camera ? player.camera->transform().eulerAngles().x : 0.0f;
+    if (pitch > 180) pitch -= 360;
+    constexpr const char* kDirections[8] = {"北", "东北", "东", "东南", "南", "西南", "西", "西北"};
+    const int octant = static_cast<int>(std::lround(yaw / 45.0f)) % 8;
+    std::snprintf(line, sizeof line, "%s  %.0f° %s   %s %.0f°", Tr("朝向").c_str(), static_cast<double>(yaw),
+                  Tr(kDirections[octant]).c_str(), Tr("俯仰").c_str(), static_cast<double>(-pitch));
+    lines.emplace_back(line);
+    const WorldPos chunk = World::ChunkOrigin(static_cast<int>(std::floor(p.x + 0.5f)),
+                                              static_cast<int>(std::floor(p.y + 0.5f)),
+                                              static_cast<int>(std::floor(p.z + 0.5f)));
+    std::snprintf(line, sizeof line, "%s  %d, %d, %d   %s %zu", Tr("区块").c_str(), chunk.x, chunk.y, chunk.z,
+                  Tr("已加载区块").c_str(), world ? world->chunks.size() : std::size_t{0});
+    lines.emplace_back(line);
+    RaycastHit hit;
+    std::string target = Tr("无");
+    if (player.input &&
+        player.input->RaycastForwardWithoutSelf(static_cast<float>(player.firstPerson->BlockDigDistance()), hit, false)) {
+        const RayHit cell = ToBlockHit(hit);
+        const WorldPos c = Terrain::GetBlockPos(cell, false);
+        BlockRef block = Terrain::GetBlock(cell, false);
+        std::snprintf(line, sizeof line, "%s  %d, %d, %d", block ? block->ClassName() : "?", c.x, c.y, c.z);
+        target = line;
+    }
+    lines.emplace_back(Tr("看着的方块") + "  " + target);
+    return lines;
+}
+
 // The game's interface: cross-hair, fly time, the graphics and pause buttons, and the settings
 // and pause screens they open.
 GameObject* BuildHud(Scene& s, GameScene& out, const GameSceneSettings& settings) {
     ui::Canvas* hud = ui::CreateCanvas(s, "Game Canvas");
     GameObject* root = hud->gameObject();
-    GameObject* cross = Box(s, "Crosshair", root, {0.5f, 0.5f}, {6, 6});
-    ui::Image* crossImage = Fill(cross, Vector4(1, 1, 1, 0.8f), 3);
-    crossImage->raycastTarget = false;
+    BuildCrosshair(s, root);
     GameObject* flyBox = Box(s, "FlyTimeText", root, {1, 1}, {260, 50}, {-150, -95});
     out.player.player->flyTimeRemainingText = Label(flyBox, "", 30, ui::TextAnchor::UpperRight);
     TouchControlsRig touch = BuildTouchControls(s, hud, TouchControlsWanted(settings.touch));
@@ -102,22 +151,34 @@ GameObject* BuildHud(Scene& s, GameScene& out, const GameSceneSettings& settings
     SettingsScreen screen = BuildSettingsScreen(s, root, out.view.camera);
     BuildGraphicsButton(s, root, screen);
     shell::PausePanel* pause = BuildPausePanel(s, root, settings.startSceneName);
-    ui::Button* pauseButton = MakeButton(s, root, "Pause", "暂停", kSecondary, {0, 1}, {120, 56}, {80, -40});
-    GameManager* manager = out.manager;
-    GameObject* pausePanel = pause ? pause->gameObject() : nullptr;
-    pauseButton->onClick.AddListener([manager, pausePanel] {
-        if (manager) manager->ShowPause();
-        if (pausePanel) pausePanel->SetActive(true);
-    });
-    ui::Button* settingsButton = MakeButton(s, root, "SettingsButton", "设置", kSecondary, {0, 1}, {120, 56}, {210, -40});
+    GameObject* pausePanel = pause->gameObject();
     GameObject* settingsPanel = screen.panel;
-    settingsButton->onClick.AddListener([settingsPanel] {
-        if (settingsPanel) settingsPanel->SetActive(true);
-    });
+    pause->settingsPanel = settingsPanel->handle();
+    // Escape, the pause button and a lost focus pause the game (PausePanel.h)
+    auto* pauseControl = s.CreateObject("Pause Control", root)->AddComponent<shell::PauseControl>();
+    pauseControl->pausePanel = pausePanel->handle();
+    pauseControl->screensOver = {settingsPanel->handle()};
+    pauseControl->escapeTaken = [settingsPanel] {
+        return settingsPanel->activeInHierarchy() || MoxMessageBox::IsShowingDialog();
+    };
+    GameManager* manager = out.manager;
+    pauseControl->onPlayerPause = [manager] {
+        if (manager) manager->ShowPause();
+    };
+    ui::Button* pauseButton = MakeButton(s, root, "Pause", "暂停", kSecondary, {0, 1}, {120, 56}, {80, -40});
+    pauseButton->onClick.AddListener([pauseControl] { pauseControl->Pause(); });
+    ui::Button* settingsButton = MakeButton(s, root, "SettingsButton", "设置", kSecondary, {0, 1}, {120, 56}, {210, -40});
+    settingsButton->onClick.AddListener([settingsPanel] { settingsPanel->SetActive(true); });
     BuildConsolePanel(s, root);
-    // the screens draw over the buttons
-    if (pausePanel) pausePanel->transform().SetAsLastSibling();
-    if (settingsPanel) settingsPanel->transform().SetAsLastSibling();
+    BuildDebugOverlay(s, root)->details = [player = out.player, world = out.world.world] {
+        return PlayerDetails(player, world);
+    };
+    shell::HelpOverlay* help = shell::BuildHelpOverlay(s, root);
+    // the screens draw over the buttons and the overlays (the screen's own object, not only its
+    // panel, must come last under the canvas); the help shows over the pause panel
+    pausePanel->transform().SetAsLastSibling();
+    help->panel->transform().SetAsLastSibling();
+    screen.root->transform().SetAsLastSibling();
     return root;
 }
 
@@ -181,10 +242,14 @@ GameScene BuildGameScene(Engine& engine, const GameSceneSettings& settings, Phys
     picker->label = Label(held, "", 26, ui::TextAnchor::MiddleCenter);
     picker->label->raycastTarget = false;
     held->transform().SetSiblingIndex(1);  // under the screens that open over the game
+    // the creatures, their templates and the panel of the companion the player looks at
+    out.creatures = BuildCreatureRig(s, out.world.world, &physics, out.manager, hud, out.player.input).manager;
     // the dialog is built last so it draws over everything
     ui::Canvas* dialogCanvas = ui::CreateCanvas(s, "MessageBox Canvas");
     dialogCanvas->sortingOrder = 100;
     out.messageBox = BuildMessageBox(s, dialogCanvas->gameObject());
+    // the texts of the tables the screens registered while being built
+    RegisterGameGlyphs();
     return out;
 }
 
@@ -196,7 +261,17 @@ void RegisterGameScene(Engine& engine, GameSceneSettings settings, PhysicsWorld&
     // the sounds take the longest; they get a step of their own before the scene itself
     engine.scenes().Register(kGameScene, {[shared](Scene&, GameObject*) { Sounds(shared->withMusic); },
                                           [e, p, shared, built](Scene&, GameObject*) {
-                                              GameScene game = BuildGameScene(*e, *shared, *p);
+                                              // the world chosen on the start screen; a later choice
+                                              // (made while this scene waits in the background)
+                                              // reaches its world before it wakes
+                                              GameSceneSettings now = *shared;
+                                              now.world.worldName = shell::ChosenWorld().name;
+                                              GameScene game = BuildGameScene(*e, now, *p);
+                                              Handle<World> world;
+                                              if (game.world.world) world = game.world.world->handle<World>();
+                                              shell::ChosenWorld().onChange = [world](const std::string& name) {
+                                                  if (World* w = world.Get()) w->worldName = name;
+                                              };
                                               if (built) built(game);
                                           }});
 }

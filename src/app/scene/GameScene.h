@@ -1,7 +1,8 @@
 // The playable game scene: the view (camera, sun, day and night), the world with its sky, the
 // player rig (body, camera, highlight, buttons), the advert manager, the interface (cross-hair,
 // fly time, graphics and pause buttons, settings, pause panel, message box), game audio, and the
-// game manager that orders the frame. The player carries the chunk-streaming centre.
+// game manager that orders the frame, and the creatures with their panel. The player carries the
+// chunk-streaming centre.
 //
 // RegisterGameScene makes it a scene of the engine's scene manager ("Game Scene"), built in
 // steps so the start screen can load it in the background; BuildGameScene builds it at once.
@@ -16,6 +17,7 @@
 #include "player/PlayerRig.h"
 
 namespace ew {
+class CreatureManager;
 class Engine;
 class GameManager;
 class PhysicsWorld;
@@ -44,6 +46,7 @@ struct GameScene {
     DayNightCycle* dayNight = nullptr;
     PlayerRig player;
     GameManager* manager = nullptr;
+    CreatureManager* creatures = nullptr;
     MoxMessageBox* messageBox = nullptr;
     ui::EventSystem* events = nullptr;
 };

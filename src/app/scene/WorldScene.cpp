@@ -47,7 +47,7 @@ WorldScene BuildWorldScene(Engine& engine, const WorldSceneSettings& settings) {
     GameObject* caption = ui::CreateUiObject(scene, "Loading Text", panel);
     caption->GetComponent<ui::RectTransform>()->Place(Vector2(0.5f, 0.5f), Vector2(900, 90), Vector2(0, 40));
     auto* captionText = caption->AddComponent<ui::Text>();
-    captionText->text = Loading::kCaption;
+    captionText->text = Loading::Caption();
     captionText->fontSize = 56;
     captionText->color = Vector4(1, 0.93f, 0.70f, 1);
     captionText->alignment = ui::TextAnchor::MiddleCenter;

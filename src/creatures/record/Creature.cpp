@@ -30,8 +30,16 @@ void Creature::Happiness(float value) {
 }
 
 void Creature::OnUpdate(float deltaTime) {
-    happiness = std::max(0.0f, happiness - deltaTime * happinessLostPerSecond / 60.0f);
-    CheckMax();
+    if (static_cast<float>(exactHappiness_) != happiness)
+        exactHappiness_ = happiness;  // set since the last update (a load, the chat, a video)
+    exactHappiness_ =
+        std::max(0.0, exactHappiness_ - static_cast<double>(deltaTime) * happinessLostPerSecond / 60.0);
+    happiness = static_cast<float>(exactHappiness_);
+    if (exactHappiness_ < 1)
+        return;
+    HasBeenMaxHappiness = true;
+    if (MaxHappiness)
+        MaxHappiness();
 }
 
 bool Creature::CanMount() {

@@ -42,6 +42,8 @@ public:
     static constexpr int kCreatureTypeCount = 21;
 
     // Per minute, not per second: OnUpdate takes off happinessLostPerSecond / 60 each second.
+    // The decay is summed in double precision (see OnUpdate), so it does not depend on the
+    // frame rate.
     static constexpr float happinessLostPerSecond = 0.01f;
 
     CreatureType Type = CreatureType::VivevDragon;
@@ -61,12 +63,18 @@ public:
     // Stores the value as given (no clamping); reaching 1 marks the creature and tells MaxHappiness.
     void Happiness(float value);
 
+    // The decay of one frame. At a high frame rate a frame's share (a few 1e-8 at 6,000 frames a
+    // second) is below the spacing of floats near 1, so subtracting it from the float would never
+    // change it and a full creature would stay full, telling MaxHappiness every frame. The sum
+    // runs in a double that follows `happiness` whenever someone else has changed that.
     virtual void OnUpdate(float deltaTime);
     // Fully happy, or at least half happy once it has been fully happy.
     virtual bool CanMount();
 
 private:
     void CheckMax();
+
+    double exactHappiness_ = 0;
 };
 
 // Declared names; nullptr for a value outside the enumeration.

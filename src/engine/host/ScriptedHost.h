@@ -1,7 +1,12 @@
-// A host for tests and headless runs: records every call, completes rewarded videos at once or
-// never, and answers the three-argument queries from a table.
+// A host for tests and headless runs: counts every call and keeps the most recent ones,
+// completes rewarded videos at once or never, and answers the three-argument queries from a
+// table. A headless run may last hours of game time: what it keeps stays bounded (a count per
+// method name, the last kKeptCalls calls).
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
+#include <deque>
 #include <map>
 #include <set>
 #include <string>
@@ -32,11 +37,20 @@ public:
     void Call(std::string_view method) override;
     void Call(std::string_view method, std::string_view arg1, std::string_view arg2, std::string_view arg3) override;
 
-    const std::vector<CallRecord>& calls() const { return calls_; }
+    static constexpr std::size_t kKeptCalls = 256;
+
+    // The most recent calls, oldest first (all of them while there have been at most kKeptCalls).
+    const std::deque<CallRecord>& calls() const { return calls_; }
+    // Every call of the run to `method`, however many there were.
     int CountCalls(std::string_view method) const;
+    std::uint64_t totalCalls() const { return total_; }
 
 private:
-    std::vector<CallRecord> calls_;
+    void Record(CallRecord call);
+
+    std::deque<CallRecord> calls_;
+    std::map<std::string, std::uint64_t, std::less<>> counts_;
+    std::uint64_t total_ = 0;
 };
 
 }  // namespace ew

@@ -310,6 +310,7 @@ float Input::GetAxis(std::string_view name) {
 bool Input::GetKey(std::string_view key) { return !Idle(S()) && S().keysHeld.count(key) > 0; }
 bool Input::GetKeyDown(std::string_view key) { return !Idle(S()) && S().keys.down.count(key) > 0; }
 bool Input::GetKeyUp(std::string_view key) { return !Idle(S()) && S().keys.up.count(key) > 0; }
+bool Input::GetKeyDownThroughCapture(std::string_view key) { return S().keys.down.count(key) > 0; }
 bool Input::GetMouseButton(int b) { return !Idle(S()) && b >= 0 && b < 3 && S().mouseHeld[b]; }
 bool Input::GetMouseButtonDown(int b) { return !Idle(S()) && b >= 0 && b < 3 && S().mouseDown[b]; }
 bool Input::GetMouseButtonUp(int b) { return !Idle(S()) && b >= 0 && b < 3 && S().mouseUp[b]; }

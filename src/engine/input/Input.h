@@ -42,6 +42,9 @@ public:
     static bool GetKey(std::string_view key);
     static bool GetKeyDown(std::string_view key);
     static bool GetKeyUp(std::string_view key);
+    // A key press as the interface sees it, whether or not a capture holds the game's input: the
+    // panel that took the input reads its own keys with it (Escape on a pause panel).
+    static bool GetKeyDownThroughCapture(std::string_view key);
     static bool GetMouseButton(int button);
     static bool GetMouseButtonDown(int button);
     static bool GetMouseButtonUp(int button);

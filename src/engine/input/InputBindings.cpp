@@ -63,7 +63,9 @@ std::string SourceText(const InputSource& s) {
 
 }  // namespace
 
-std::optional<InputBindings> InputBindings::Parse(std::string_view text, std::string* error) {
+std::optional<InputBindings> InputBindings::Parse(std::string_view text, std::string* error,
+                                                  std::vector<BindingLine>* lines) {
+    if (lines) lines->clear();
     InputBindings out;
     std::istringstream in{std::string(text)};
     std::string line;
@@ -104,6 +106,7 @@ std::optional<InputBindings> InputBindings::Parse(std::string_view text, std::st
         if (map.count(name) || (kind != "axis" && (kind == "button" ? out.toggles : out.buttons).count(name))) {
             return fail("'" + name + "' is bound twice");
         }
+        if (lines) lines->push_back({kind, name, lineNo});
         map[name] = std::move(sources);
     }
     return out;

@@ -41,13 +41,23 @@ struct InputSource {
     static InputSource PadAxis(std::string name) { return {Kind::PadAxis, std::move(name), "", 0}; }
 };
 
+// Where a binding stood in a parsed text, for messages about it.
+struct BindingLine {
+    std::string kind;  // "button", "axis" or "toggle"
+    std::string name;
+    int line = 0;
+};
+
 struct InputBindings {
     std::map<std::string, std::vector<InputSource>, std::less<>> buttons;
     std::map<std::string, std::vector<InputSource>, std::less<>> axes;
     std::map<std::string, std::vector<InputSource>, std::less<>> toggles;
 
     // Parses the file format above; on error returns nullopt and sets *error ("line N: ...").
-    static std::optional<InputBindings> Parse(std::string_view text, std::string* error);
+    // With `lines`, also tells the line of each binding, in file order.
+    static std::optional<InputBindings> Parse(std::string_view text, std::string* error,
+                                              std::vector<BindingLine>* lines = nullptr);
+    bool empty() const { return buttons.empty() && axes.empty() && toggles.empty(); }
     // The file text: a heading comment that starts with `title` and explains the format, then
     // the axes, buttons and toggles, each kind in name order.
     std::string ToText(std::string_view title = "Input bindings") const;

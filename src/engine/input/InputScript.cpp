@@ -1,5 +1,6 @@
 #include "engine/input/InputScript.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <sstream>
@@ -7,6 +8,7 @@
 #include "engine/core/Log.h"
 #include "engine/host/HostBridge.h"
 #include "engine/input/Input.h"
+#include "engine/input/KeyNames.h"
 #include "engine/scene/Engine.h"
 #include "engine/scene/Scene.h"
 
@@ -16,6 +18,28 @@ namespace {
 bool ParseDouble(const std::string& s, double& out) {
     auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
     return ec == std::errc() && p == s.data() + s.size() && std::isfinite(out);
+}
+
+// Axis and mouse values are 32-bit floats in the game: a number that does not fit one (too large,
+// or so small it would vanish to zero) is a mistake in the script, said at its line.
+bool ParseFloat(const std::string& s, float& out) {
+    auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
+    return ec == std::errc() && p == s.data() + s.size() && std::isfinite(out);
+}
+
+// Why `text` is no value of `what`, or empty when it is one.
+std::string FloatProblem(const std::string& text, const char* what) {
+    float f;
+    if (ParseFloat(text, f)) return {};
+    double d;
+    if (!ParseDouble(text, d)) return std::string(what) + " must be a number, got '" + text + "'";
+    return std::string(what) + " " + text + " is outside the range of a 32-bit float (magnitudes from 1.2e-38 to 3.4e38, or 0)";
+}
+
+float FloatOf(const std::string& text) {
+    float f = 0;
+    ParseFloat(text, f);  // checked when the script was parsed
+    return f;
 }
 
 const char* const kBuiltIns[] = {"hold", "release", "press", "axis", "mouse", "toggle", "key", "host"};
@@ -128,10 +152,17 @@ bool InputScript::Parse(std::string_view text, std::string* error) {
             why.append(" argument(s), got ").append(std::to_string(n));
             return fail(why);
         }
-        double number;
-        if (c.action == "axis" && !ParseDouble(c.args[1], number)) return fail("axis value must be a number");
-        if (c.action == "mouse" && (!ParseDouble(c.args[0], number) || !ParseDouble(c.args[1], number))) {
-            return fail("mouse needs two numbers");
+        if (c.action == "axis") {
+            if (std::string why = FloatProblem(c.args[1], "the axis value"); !why.empty()) return fail(why);
+        }
+        if (c.action == "mouse") {
+            for (const std::string& a : c.args) {
+                if (std::string why = FloatProblem(a, "a mouse move"); !why.empty()) return fail(why);
+            }
+        }
+        if (c.action == "key" && !IsKeyName(c.args[0])) {
+            return fail("unknown key '" + c.args[0] +
+                        "' (keys are named as the keyboard reports them: a, 1, space, left shift, escape, f1, keypad 1 ...)");
         }
         if (c.action == "toggle" && c.args[1] != "on" && c.args[1] != "off") return fail("toggle needs on or off");
         commands_.push_back(std::move(c));
@@ -168,9 +199,9 @@ void InputScript::Run(const ScriptCommand& c, const Scene* scene) {
         if (names_ && !names_->axes.count(a[0])) {
             return Fail("axis " + a[0] + ": the game has no axis of that name (axes: " + Names(names_->axes) + ")");
         }
-        Input::SetAxis(a[0], std::stof(a[1]));
+        Input::SetAxis(a[0], FloatOf(a[1]));
     } else if (c.action == "mouse") {
-        Input::AddMouseDelta(std::stof(a[0]), std::stof(a[1]));
+        Input::AddMouseDelta(FloatOf(a[0]), FloatOf(a[1]));
     } else if (c.action == "toggle") {
         if (names_ && !names_->toggles.count(a[0])) {
             return Fail("toggle " + a[0] + ": the game has no toggle of that name (toggles: " + Names(names_->toggles) +
@@ -196,7 +227,9 @@ void InputScript::Run(const ScriptCommand& c, const Scene* scene) {
 
 void ScriptedInputPlayer::Update() {
     if (script.failed()) return;
-    script.RunUntil(engine().time(), &engine().scene());
+    const Engine& e = engine();
+    timeNotScaled_ += static_cast<double>(std::min(e.unscaledDeltaTime(), e.maximumDeltaTime) - e.deltaTime());
+    script.RunUntil(e.time() + timeNotScaled_, &engine().scene());
     if (script.failed()) {
         Log::Error("script: " + script.failure());
         engine().RequestQuit();

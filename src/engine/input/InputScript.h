@@ -19,7 +19,9 @@
 // virtual press of any name is taken and simply never read; a host message needs an active
 // object of that name; a game action that cannot do its step calls Fail. The first failure ends
 // the script with "line N: ..." in failure(); the player logs it and asks the engine to quit, and
-// the runner turns it into the exit code. Key names are not checked.
+// the runner turns it into the exit code. Key names (`key NAME`) must be names the keyboard
+// reports (KeyNames.h), and axis and mouse values must fit a 32-bit float: both are checked when
+// the script is parsed.
 #pragma once
 
 #include <functional>
@@ -92,11 +94,16 @@ private:
 };
 
 // Plays an InputScript in the frame loop (every frame, before the other components). A failed
-// script is logged as an error and the engine is asked to quit.
+// script is logged as an error and the engine is asked to quit. Its clock is the game's time
+// with the stretches the game spent paused (time scale 0) added back, so a script that pauses
+// the game still reaches the line that resumes it; unpaused it is the game's time exactly.
 class ScriptedInputPlayer : public Component {
 public:
     InputScript script;
     void Update() override;
+
+private:
+    double timeNotScaled_ = 0;  // game time the time scale took away
 };
 
 }  // namespace ew

@@ -49,10 +49,12 @@ float Dot(int hash, float dx, float dy) {
     return g.x * dx + g.y * dy;
 }
 
-// floor(v) modulo 256, exact for every finite float (large floats are whole numbers already).
+// floor(v) modulo 256, exact for every finite float. Floats below 2^31 in size convert to an
+// int exactly and wrap with a mask (two's complement gives the floored modulo for negatives too);
+// larger ones are multiples of 256 (their last 8 bits are zero), so they wrap to 0.
 int LatticeIndex(float floored) {
-    double wrapped = std::fmod(static_cast<double>(floored), 256.0);
-    return static_cast<int>(wrapped) & 255;
+    if (std::fabs(floored) < 2147483648.0f) return static_cast<int>(floored) & 255;
+    return 0;
 }
 
 }  // namespace
@@ -83,11 +85,8 @@ float PerlinNoise(float x, float y) {
     float v = Fade(dy);
     float n = Lerp(Lerp(n00, n10, u), Lerp(n01, n11, u), v);
 
-    // [-sqrt(1/2), sqrt(1/2)] -> [0, 1]
-    float result = 0.5f + n * kDiag;
-    if (result < 0.0f) return 0.0f;
-    if (result > 1.0f) return 1.0f;
-    return result;
+    // unit gain around one half (see PerlinNoise.h for why this spread)
+    return 0.5f + n;
 }
 
 }  // namespace ew

@@ -22,7 +22,10 @@
 // "Base+name", which is also accepted when reading). Reading creates only registered classes
 // (any other class name in a stream is a MappingError), constructs them with their default
 // constructor, fills stored members by name, sets registered members missing from the stream to
-// zero, false or none, and resolves references after the whole graph is read. A std::string
+// zero, false or none, and resolves references after the whole graph is read. A class is the
+// registered one only when its record names the map's library (TypeNames.h: simple name, culture
+// and key token, not the version); a game class in another library, a game class written as a
+// system class and a dictionary whose type arguments name other types are MappingErrors. A std::string
 // reads a null as empty. Equal strings are written once and shared, as the platform does for
 // its interned literals. A ClassMap is set up once and then used read-only; Serialize and
 // Deserialize may run on several threads at once.
@@ -33,6 +36,7 @@
 #include "engine/nrbf/Format.h"
 #include "engine/nrbf/Graph.h"
 #include "engine/nrbf/Reader.h"
+#include "engine/nrbf/TypeNames.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -192,6 +196,8 @@ struct ReadContext {
         std::vector<int32_t> missing;   // Binding::all indices absent from the stream
     };
     std::vector<MemberTable> tables;  // per ClassInfo
+    // Pair classes already found to be of the expected type: (class index, expected name).
+    std::vector<std::pair<uint32_t, std::string>> pairClassesSeen;
     std::vector<uint32_t> work;
     int depth = 0;
 
@@ -240,8 +246,12 @@ constexpr PrimitiveType PrimitiveOf() {
 const char* SystemTypeName(PrimitiveType p);  // "System.Int32" ...
 void ReadPrimitive(const Value& v, PrimitiveType want, uint64_t* bits, ReadContext& ctx, std::string_view member);
 const Value* PairMember(const ReadContext& ctx, uint32_t node, std::string_view name, std::string_view member);
-// The pair nodes of a dictionary value (empty for null or an empty dictionary).
-std::span<const Value> DictionaryPairs(ReadContext& ctx, const Value& v, std::string_view member);
+// The pair nodes of a dictionary value (empty for null or an empty dictionary). The dictionary and
+// its pairs must be of the types named (type arguments and their libraries included).
+std::span<const Value> DictionaryPairs(ReadContext& ctx, const Value& v, std::string_view member,
+                                       const std::string& dictionaryType, const std::string& pairType);
+// "Name, Library" of a registered class or value type; MappingError for one that is not.
+std::string QualifiedTypeName(const ClassMap& map, const std::type_info& type, bool wantStruct);
 
 template <class T>
 struct Codec {
@@ -257,23 +267,23 @@ struct Codec {
         } else if constexpr (IsPairVector<T>::value) {
             using K = typename T::value_type::first_type;
             using V = typename T::value_type::second_type;
-            return MemberType::SystemClass(DictionaryTypeName(Codec<K>::Name(ctx), Codec<V>::Name(ctx)));
+            return MemberType::SystemClass(DictionaryTypeName(Codec<K>::Name(ctx.Map()), Codec<V>::Name(ctx.Map())));
         } else {
             return ctx.StructType(ctx.BindingOf(typeid(T), true));
         }
     }
 
     // Assembly-qualified name, for generic type arguments.
-    static std::string Name(WriteContext& ctx) {
+    static std::string Name(const ClassMap& map) {
         if constexpr (kPrimitive != PrimitiveType::None) {
             return std::string(SystemTypeName(kPrimitive)) + ", " + std::string(kCoreLibraryName);
         } else if constexpr (std::is_same_v<T, std::string>) {
             return "System.String, " + std::string(kCoreLibraryName);
         } else if constexpr (IsSharedPtr<T>::value) {
-            return ctx.QualifiedName(ctx.BindingOf(typeid(typename T::element_type), false));
+            return QualifiedTypeName(map, typeid(typename T::element_type), false);
         } else {
             static_assert(!IsPairVector<T>::value, "dictionaries nested in dictionaries are not supported");
-            return ctx.QualifiedName(ctx.BindingOf(typeid(T), true));
+            return QualifiedTypeName(map, typeid(T), true);
         }
     }
 
@@ -302,8 +312,8 @@ struct Codec {
         } else if constexpr (IsPairVector<T>::value) {
             using K = typename T::value_type::first_type;
             using V = typename T::value_type::second_type;
-            WriteContext::DictShape shape =
-                ctx.Dictionary(Codec<K>::Name(ctx), Codec<V>::Name(ctx), Codec<K>::Type(ctx), Codec<V>::Type(ctx), v.size());
+            WriteContext::DictShape shape = ctx.Dictionary(Codec<K>::Name(ctx.Map()), Codec<V>::Name(ctx.Map()),
+                                                           Codec<K>::Type(ctx), Codec<V>::Type(ctx), v.size());
             if (shape.arrayNode != kNoIndex) {
                 const uint32_t first = ctx.graph.nodes[shape.arrayNode].first;
                 for (size_t i = 0; i < v.size(); ++i) {
@@ -355,7 +365,9 @@ struct Codec {
             using K = typename T::value_type::first_type;
             using V = typename T::value_type::second_type;
             out.clear();
-            std::span<const Value> pairs = DictionaryPairs(ctx, v, member);
+            const std::string key = Codec<K>::Name(ctx.map), value = Codec<V>::Name(ctx.map);
+            std::span<const Value> pairs =
+                DictionaryPairs(ctx, v, member, DictionaryTypeName(key, value), KeyValuePairTypeName(key, value));
             out.resize(pairs.size());
             for (size_t i = 0; i < pairs.size(); ++i) {
                 uint32_t pair = ctx.NodeOf(pairs[i], member);

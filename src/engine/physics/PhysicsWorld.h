@@ -3,8 +3,9 @@
 // overlap queries, and steps the rigid bodies once per fixed step.
 //
 // Keeping in step ("sync") happens at every fixed step, after the components' FixedUpdate, and
-// lazily before the first query or controller move of each frame, so a chunk that uploaded a new
-// collision mesh during a frame is solid from the next frame on. Sync notices new components,
+// lazily before the first query or controller move of each frame and again before a query that
+// follows a MeshCollider::SetMesh, so a chunk that uploaded a new collision mesh during a frame
+// answers queries from then on (a player's edit is solid, or gone, in the frame it is made). Sync notices new components,
 // destroyed ones, activation, transform moves, layer and trigger changes, shape parameters, and a
 // mesh collider whose mesh was replaced or whose `version` rose (its triangle shape is rebuilt).
 // Tests and tools that change the scene between queries without running frames call
@@ -20,6 +21,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -29,6 +31,7 @@
 namespace ew {
 
 class CharacterController;
+struct CollisionMeshEdits;
 class Collider;
 class Engine;
 
@@ -97,6 +100,8 @@ private:
     Vector3 gravity_{0, -9.81f, 0};
     int hookId_ = 0;
     long long lastSyncFrame_ = -1;
+    std::uint64_t lastSyncMeshEdits_ = 0;
+    const CollisionMeshEdits* meshEdits_;  // the engine's count (its services outlive this world)
 };
 
 }  // namespace ew

@@ -1,5 +1,6 @@
-// Text in the 3-D world (name plates, signs), drawn with the renderer's built-in ASCII stroke
-// font. `characterSize` is the height of one line in world units.
+// Text in the 3-D world (name plates, signs): ASCII in the renderer's built-in stroke font, Chinese
+// and other characters in blocky glyphs from the CJK font (fonts-wqy-microhei). `characterSize`
+// is the height of one line in world units.
 #pragma once
 
 #include <cstdint>

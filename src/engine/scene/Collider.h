@@ -8,6 +8,7 @@
 #include "engine/math/MathUtil.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/Mesh.h"
+#include "engine/scene/Services.h"
 
 namespace ew {
 
@@ -16,10 +17,22 @@ public:
     bool isTrigger = false;
 };
 
+// How many times a collision mesh was replaced in an engine: the physics world syncs again before
+// a query when it moved, so an edit's new collider answers in the frame it was made.
+struct CollisionMeshEdits {
+    std::uint64_t count = 0;
+};
+
 // A static triangle mesh (chunk terrain). Only vertices and triangles of `sharedMesh` are used.
 class MeshCollider : public Collider {
 public:
     std::shared_ptr<Mesh> sharedMesh;
+
+    // Replaces the mesh and tells the engine's physics world before its next query.
+    void SetMesh(std::shared_ptr<Mesh> mesh) {
+        sharedMesh = std::move(mesh);
+        ++Services::Of(*this).Get<CollisionMeshEdits>().count;
+    }
 };
 
 class BoxCollider : public Collider {

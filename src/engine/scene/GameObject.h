@@ -34,7 +34,10 @@ public:
     Scene& scene() const { return *scene_; }
 
     bool activeSelf() const { return activeSelf_; }
-    bool activeInHierarchy() const;
+    bool activeInHierarchy() const { return activeInHierarchy_; }
+    // Recomputes the cached activeInHierarchy of this object and its subtree from its parent's;
+    // the scene calls it whenever activeSelf or a parent changes.
+    void RefreshActiveInHierarchy();
     void SetActive(bool active);
     bool CompareTag(std::string_view t) const { return tag == t; }
     bool IsDestroyed() const { return destroyed_; }
@@ -112,6 +115,9 @@ private:
     Scene* scene_;
     Transform transform_;
     bool activeSelf_ = true;
+    // activeInHierarchy, kept current by RefreshActiveInHierarchy on every change of activeSelf or
+    // of a parent, because it is asked for every component in every phase of every frame
+    bool activeInHierarchy_ = true;
     bool destroyed_ = false;
     bool destroyPending_ = false;
     bool dying_ = false;  // OnDestroy of its components is running

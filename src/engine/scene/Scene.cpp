@@ -65,6 +65,7 @@ void Scene::UpdateActivation(GameObject* object, bool nowActive) {
 }
 
 void Scene::OnHierarchyChanged(GameObject* object, bool wasActive) {
+    object->RefreshActiveInHierarchy();  // a new parent: the cached activity follows it
     // keep the root list in step with parenting
     bool isRoot = object->transform().parent() == nullptr;
     auto it = std::find(roots_.begin(), roots_.end(), object);
@@ -150,6 +151,7 @@ void Scene::DestroyImmediate(GameObject* object) {
     auto keep = owned_.count(object) ? owned_[object] : nullptr;
     DestroyTree(object);
     object->transform().DetachFromParent();
+    object->RefreshActiveInHierarchy();
     auto it = std::find(roots_.begin(), roots_.end(), object);
     if (it != roots_.end()) roots_.erase(it);
     // release the whole subtree

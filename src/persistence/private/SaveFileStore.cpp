@@ -7,6 +7,7 @@
 #include "engine/core/Log.h"
 #include "persistence/SaveFiles.h"
 #include "world/Chunk.h"
+#include "world/World.h"
 
 namespace ew {
 namespace {
@@ -17,7 +18,18 @@ std::string Where(const MoxVoxel::Chunk& chunk) {
 
 }  // namespace
 
+void SaveFileStore::SweepOnce(const MoxVoxel::Chunk& chunk) {
+    if (!chunk.world || swept_.count(chunk.world->worldName)) return;
+    swept_.insert(chunk.world->worldName);
+    try {
+        Serialization::SweepInterruptedSaves(chunk.world->worldName);
+    } catch (const std::exception& e) {
+        Log::Warning(std::string("SaveFileStore: cannot look for unfinished saves: ") + e.what());
+    }
+}
+
 bool SaveFileStore::Load(MoxVoxel::Chunk& chunk) {
+    SweepOnce(chunk);
     try {
         return Serialization::Load(chunk);
     } catch (const std::exception& e) {
@@ -27,6 +39,7 @@ bool SaveFileStore::Load(MoxVoxel::Chunk& chunk) {
 }
 
 void SaveFileStore::SaveChunk(MoxVoxel::Chunk& chunk) {
+    SweepOnce(chunk);
     try {
         Serialization::SaveChunk(chunk);
     } catch (const std::exception& e) {

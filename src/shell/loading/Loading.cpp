@@ -5,6 +5,7 @@
 
 #include "engine/core/Random.h"
 #include "engine/scene/Engine.h"
+#include "shell/ui/Texts.h"
 
 namespace ew {
 
@@ -16,6 +17,26 @@ const std::vector<std::string>& Loading::DefaultSubCaptions() {
 }
 
 namespace {
+
+void RegisterLoadingTexts() {
+    texts::Register({
+        {"建造世界中", "Building the world"},
+        {"雕刻洞穴", "Carving caves"},
+        {"生成湖", "Filling lakes"},
+        {"生成山脉", "Raising mountains"},
+        {"生成云朵", "Making clouds"},
+        {"转录小马", "Transcribing ponies"},
+        {"生长草地", "Growing grass"},
+        {"协调罗盘", "Aligning the compass"},
+        {"妖精的形成", "Forming fairies"},
+        {"润湿水", "Wetting the water"},
+        {"雕刻天空", "Carving the sky"},
+        {"整治岩石", "Tidying the rocks"},
+        {"花草", "Flowers and grass"},
+        {"采样斑纹", "Sampling the stripes"},
+    });
+}
+
 struct LoadingState {
     bool showing = true;
     Handle<Loading> instance;
@@ -31,11 +52,17 @@ void Loading::ResetStatics() {
     Instance().Reset();
 }
 
+std::string Loading::Caption() {
+    RegisterLoadingTexts();
+    return texts::Tr(kCaption);
+}
+
 void Loading::SetSubCaption(const std::string& text) {
-    if (ui::Text* t = LoadingSubText.Get()) t->text = text;
+    if (ui::Text* t = LoadingSubText.Get()) t->text = texts::Tr(text);
 }
 
 void Loading::Start() {
+    RegisterLoadingTexts();
     if (!loadingSubTextStrings.empty()) {
         int i = Random::Range(0, static_cast<int>(loadingSubTextStrings.size()));
         SetSubCaption(loadingSubTextStrings[static_cast<std::size_t>(i)]);
@@ -50,7 +77,7 @@ void Loading::Update() {
     if (timeSinceLoadingTextUpdate < timeBetweenLoadingTextUpdate) return;
     timeSinceLoadingTextUpdate = 0;
     loadingCycleCount = (loadingCycleCount + 1) % 4;
-    if (ui::Text* t = LoadingText.Get()) t->text = std::string(kCaption) + std::string(static_cast<std::size_t>(loadingCycleCount), '.');
+    if (ui::Text* t = LoadingText.Get()) t->text = texts::Tr(kCaption) + std::string(static_cast<std::size_t>(loadingCycleCount), '.');
     if (loadingCycleCount == 0 && !loadingSubTextStrings.empty()) {
         int i = Random::Range(0, static_cast<int>(loadingSubTextStrings.size()));
         SetSubCaption(loadingSubTextStrings[static_cast<std::size_t>(i)]);

@@ -22,6 +22,8 @@ class Loading : public Component {
 public:
     static constexpr const char* kCaption = "建造世界中";
     static const std::vector<std::string>& DefaultSubCaptions();
+    // The caption without dots in the player's language (the captions are shown through Tr).
+    static std::string Caption();
 
     Handle<ui::Text> LoadingText;
     Handle<ui::Text> LoadingSubText;

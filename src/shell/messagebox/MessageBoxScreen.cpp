@@ -11,6 +11,7 @@
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
 #include "shell/messagebox/MoxMessageBox.h"
+#include "shell/ui/Texts.h"
 #include "shell/ui/UiBuilders.h"
 
 namespace ew {
@@ -19,6 +20,7 @@ using namespace uib;
 
 MoxMessageBox* BuildMessageBox(Scene& scene, GameObject* canvas) {
     const ui::Style& st = ui::style();
+    texts::Register({{"是", "Yes"}, {"否", "No"}, {"确定", "OK"}, {"观看视频", "Watch video"}});
     GameObject* host = Stretched(scene, "MessageBox", canvas);
     auto* box = host->AddComponent<MoxMessageBox>();
 

@@ -8,6 +8,8 @@
 #include "engine/math/MathUtil.h"
 #include "engine/scene/Engine.h"
 #include "engine/ui/Text.h"
+#include "shell/ui/LocalizedText.h"
+#include "shell/ui/Texts.h"
 
 using namespace ew;
 
@@ -174,8 +176,10 @@ void MoxMessageBox::ShowMsgDialog(MoxMsgBoxMessage message) {
     if (!CanMsgBoxShow()) return;
     m_CurrentMessage = std::move(message);
     SetActive(PanelParent, true);
-    TitleLabel->text = m_CurrentMessage->Title;
-    MainTextLabel->text = m_CurrentMessage->Message;
+    // shown in the player's language (callers pass the game's Chinese texts)
+    const std::string title = m_CurrentMessage->Title, text = m_CurrentMessage->Message;
+    SetLocalizedText(TitleLabel, [title] { return ToUpperAscii(texts::Tr(title)); });
+    SetLocalizedText(MainTextLabel, [text] { return texts::Tr(text); });
     LayoutButtons(m_CurrentMessage->MsgType);
 }
 

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "engine/input/InputCapture.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
@@ -17,6 +18,8 @@
 #include "shell/settings/GraphicsToggle.h"
 #include "shell/settings/PausePanel.h"
 #include "shell/settings/SettingsController.h"
+#include "shell/settings/SettingsRows.h"
+#include "shell/ui/Texts.h"
 #include "shell/ui/UiBuilders.h"
 
 namespace ew {
@@ -36,49 +39,46 @@ using namespace uib;
 
 SettingsScreen BuildSettingsScreen(Scene& scene, GameObject* canvas, Camera* gameCamera) {
     const ui::Style& st = ui::style();
+    shell::RegisterSettingsTexts();
     SettingsScreen out;
     GameObject* host = Stretched(scene, "Settings", canvas);
     auto* c = host->AddComponent<shell::SettingsController>();
     out.controller = c;
+    out.root = host;
     if (gameCamera) c->gameCamera = gameCamera->handle<Camera>();
 
     GameObject* panel = Stretched(scene, "Settings Panel", host);
     out.panel = panel;
     c->settingsPanel = panel->handle();
-    GameObject* window = DialogWindow(scene, panel, {860, 600});
-    Label(Box(scene, "Title", window, {0.5f, 1}, {600, 72}, {0, -20}), "设置", 44, ui::TextAnchor::MiddleCenter, kHeading);
+    using namespace shell::SettingsGrid;
+    GameObject* window = DialogWindow(scene, panel, {kWindowWidth, kWindowHeight});
+    Label(Box(scene, "Title", window, {0.5f, 1}, {600, 72}, {0, -16}), "设置", 44, ui::TextAnchor::MiddleCenter, kHeading);
 
-    // rows: a caption on the left, the choices on the right
-    const float captionX = 60, choicesX = 250, rowH = 84;
-    auto row = [&](const char* name, const char* caption, float y) {
-        GameObject* r = Box(scene, name, window, {0, 1}, {800, rowH}, {captionX, y});
-        Label(Box(scene, "Caption", r, {0, 0.5f}, {180, rowH}), caption, 32, ui::TextAnchor::MiddleLeft);
-        return r;
-    };
-    GameObject* sound = row("Sound", "声音", -120);
+    // rows on one grid: a caption on the left, the choices on the right
+    GameObject* sound = shell::SettingsRow(scene, window, "Sound", "声音", 0);
     auto* soundGroup = sound->AddComponent<ui::ToggleGroup>();
-    out.soundOn = MakeSegment(scene, sound, "Sound On", "开", {0, 0.5f}, {170, 76}, {choicesX - captionX, 0}, soundGroup);
-    out.soundOff = MakeSegment(scene, sound, "Sound Off", "关", {0, 0.5f}, {170, 76}, {choicesX - captionX + 186, 0}, soundGroup);
+    out.soundOn = shell::RowSegment(scene, sound, "Sound On", "开", 0, soundGroup);
+    out.soundOff = shell::RowSegment(scene, sound, "Sound Off", "关", 1, soundGroup);
 
-    GameObject* quality = row("Quality", "画质", -224);
+    GameObject* quality = shell::SettingsRow(scene, window, "Quality", "画质", 1);
     auto* levelGroup = quality->AddComponent<ui::ToggleGroup>();
     const char* levelNames[3] = {"低", "中", "高"};
     const char* levelObjects[3] = {"Low", "Medium", "High"};
-    for (int i = 0; i < 3; ++i) {
-        out.levels[i] = MakeSegment(scene, quality, levelObjects[i], levelNames[i], {0, 0.5f}, {170, 76},
-                                    {choicesX - captionX + 186.0f * static_cast<float>(i), 0}, levelGroup);
-    }
+    for (int i = 0; i < 3; ++i) out.levels[i] = shell::RowSegment(scene, quality, levelObjects[i], levelNames[i], i, levelGroup);
 
-    GameObject* look = row("Sensitivity", "灵敏度", -328);
-    GameObject* sliderObject = Box(scene, "Slider", look, {0, 0.5f}, {440, 64}, {choicesX - captionX, 0});
+    GameObject* look = shell::SettingsRow(scene, window, "Sensitivity", "灵敏度", 3);
+    const float choicesX = kChoicesX, captionX = kCaptionX, rowH = kRowHeight;
+    GameObject* sliderObject = Box(scene, "Slider", look, {0, 0.5f}, {kSliderWidth, 56}, {choicesX - captionX, 0});
     out.sensitivity = sliderObject->AddComponent<ui::Slider>();
     out.sensitivity->SetRange(0.5f, 5.0f);
     out.sensitivity->SetValueWithoutNotify(Serialization::GetSensitivity());
     ui::Text* value = Label(Box(scene, "Value", look, {0, 0.5f}, {90, rowH}, {choicesX - captionX + 456, 0}),
-                            OneDecimal(out.sensitivity->value()), 30, ui::TextAnchor::MiddleLeft);
+                            OneDecimal(out.sensitivity->value()), 28, ui::TextAnchor::MiddleLeft);
+    // the language (row 2), the look's inversion and field of view (rows 4 and 5), the controls
+    shell::BuildOptionRows(scene, panel, window, 2, 4, 5, -320);
 
-    ui::Button* erase = MakeButton(scene, window, "Erase Data", "清除数据", kDanger, {0.5f, 0}, {300, 84}, {-170, 36});
-    ui::Button* close = MakeButton(scene, window, "Close", "关闭", st.button, {0.5f, 0}, {300, 84}, {170, 36});
+    ui::Button* erase = MakeButton(scene, window, "Erase Data", "清除数据", kDanger, {0.5f, 0}, {280, 76}, {0, 24});
+    ui::Button* close = MakeButton(scene, window, "Close", "关闭", st.button, {0.5f, 0}, {280, 76}, {320, 24});
 
     c->soundOn = out.soundOn->handle<ui::Toggle>();
     c->soundOff = out.soundOff->handle<ui::Toggle>();
@@ -103,6 +103,7 @@ SettingsScreen BuildSettingsScreen(Scene& scene, GameObject* canvas, Camera* gam
 }
 
 shell::GraphicsToggle* BuildGraphicsButton(Scene& scene, GameObject* canvas, const SettingsScreen& settings) {
+    shell::RegisterSettingsTexts();
     GameObject* go = Box(scene, "Graphics Button", canvas, {1, 1}, {200, 76}, {-24, -24});
     auto* g = go->AddComponent<shell::GraphicsToggle>();
     const char* texts[3] = {"画质：低", "画质：中", "画质：高"};
@@ -127,15 +128,23 @@ shell::GraphicsToggle* BuildGraphicsButton(Scene& scene, GameObject* canvas, con
 
 shell::PausePanel* BuildPausePanel(Scene& scene, GameObject* canvas, const std::string& firstSceneName) {
     const ui::Style& st = ui::style();
+    shell::RegisterSettingsTexts();
+    shell::RegisterPauseTexts();
     GameObject* panel = Stretched(scene, "Pause Panel", canvas);
     auto* pause = panel->AddComponent<shell::PausePanel>();
     pause->firstSceneName = firstSceneName;
-    GameObject* window = DialogWindow(scene, panel, {560, 420});
+    // while it shows the game holds still and reads no input (PausePanel)
+    panel->AddComponent<InputCapture>();
+    GameObject* window = DialogWindow(scene, panel, {560, 560});
     Label(Box(scene, "Title", window, {0.5f, 1}, {400, 72}, {0, -24}), "暂停", 44, ui::TextAnchor::MiddleCenter, kHeading);
-    ui::Button* resume = MakeButton(scene, window, "Resume", "继续游戏", st.button, {0.5f, 0.5f}, {360, 84}, {0, 0});
-    ui::Button* menu = MakeButton(scene, window, "Main Menu", "返回主菜单", kSecondary, {0.5f, 0}, {360, 84}, {0, 48});
+    ui::Button* resume = MakeButton(scene, window, "Resume", "继续游戏", st.button, {0.5f, 0.5f}, {360, 76}, {0, 100});
+    ui::Button* settings = MakeButton(scene, window, "Pause Settings", "设置", kSecondary, {0.5f, 0.5f}, {360, 76}, {0, 10});
+    ui::Button* menu = MakeButton(scene, window, "Main Menu", "返回主菜单", kSecondary, {0.5f, 0.5f}, {360, 76}, {0, -80});
+    ui::Button* quit = MakeButton(scene, window, "Quit", "退出游戏", kDanger, {0.5f, 0.5f}, {360, 76}, {0, -170});
     resume->onClick.AddListener([panel] { panel->SetActive(false); });
+    settings->onClick.AddListener([pause] { pause->OpenSettings(); });
     menu->onClick.AddListener([pause] { pause->MainMenu(); });
+    quit->onClick.AddListener([pause] { pause->Quit(); });
     panel->SetActive(false);
     return pause;
 }

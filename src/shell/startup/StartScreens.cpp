@@ -1,6 +1,7 @@
 #include "shell/startup/StartScreens.h"
 
 #include "shell/messagebox/MessageBoxScreen.h"
+#include "shell/settings/PausePanel.h"
 #include "shell/settings/SettingsScreens.h"
 #include "shell/ui/UiBuilders.h"
 #include "engine/render/Camera.h"
@@ -12,6 +13,7 @@
 #include "engine/ui/Text.h"
 #include "rewards/ADManager.h"
 #include "shell/startup/StartupScenes.h"
+#include "shell/startup/WorldsPanel.h"
 
 namespace ew {
 namespace {
@@ -46,10 +48,12 @@ void Landscape(Scene& scene, GameObject* parent) {
 }
 
 void BuildStartScreen(Scene& scene, GameObject*) {
+    shell::RegisterStartTexts();
     AddCamera(scene, kSkyLow);
     scene.CreateObject("EventSystem")->AddComponent<ui::EventSystem>();
     if (!rewards::ADManager::Instance()) rewards::ADManager::CreateInstance();
 
+    shell::RegisterPauseTexts();
     ui::Canvas* canvas = ui::CreateCanvas(scene, "Start Canvas");
     GameObject* root = canvas->gameObject();
     Fill(Stretched(scene, "Sky", root), kSkyLow);
@@ -66,6 +70,9 @@ void BuildStartScreen(Scene& scene, GameObject*) {
     ui::Button* playButton = MakeButton(scene, root, "Play", "开始游戏", kPlay, {0.5f, 0.5f}, {360, 96}, {0, -10});
     playButton->onClick.AddListener([play] { play->Click(); });
 
+    // the worlds of the data folder at the left; the chosen one is what Play loads
+    shell::WorldsPanel* worlds = shell::BuildWorldsPanel(scene, root);
+
     SettingsScreen settings = BuildSettingsScreen(scene, root, nullptr);
     ui::Button* settingsButton =
         MakeButton(scene, root, "Settings", "设置", kSecondary, {0.5f, 0.5f}, {170, 72}, {-95, -120});
@@ -76,12 +83,21 @@ void BuildStartScreen(Scene& scene, GameObject*) {
     });
     ui::Button* contact = MakeButton(scene, root, "Contact", "联系我们", kSecondary, {0.5f, 0.5f}, {170, 72}, {95, -120});
     contact->onClick.AddListener([play] { play->Contact(); });
-    // the settings screen draws over the buttons
-    settings.panel->transform().SetAsLastSibling();
+    // closing the window does the same
+    ui::Button* quit = MakeButton(scene, root, "Quit", "退出游戏", kSecondary, {0.5f, 0.5f}, {360, 72}, {0, -210});
+    Engine* engine = scene.engine();
+    quit->onClick.AddListener([engine] {
+        if (engine) engine->RequestQuit();
+    });
+    // the world name dialog draws over the buttons too
+    worlds->nameDialog->transform().SetAsLastSibling();
+    // the settings screen draws over the buttons: its own object, not only its panel, comes last
+    settings.root->transform().SetAsLastSibling();
     BuildMessageBox(scene, root);
 }
 
 void BuildLoadingScene(Scene& scene, GameObject*) {
+    shell::RegisterStartTexts();
     AddCamera(scene, Vector4(0.10f, 0.12f, 0.16f, 1));
     ui::Canvas* canvas = ui::CreateCanvas(scene, "Loading Canvas");
     GameObject* root = canvas->gameObject();

@@ -1,5 +1,6 @@
-// The start screen (title, play, settings and contact) and the small "Loading" scene, as scene
-// definitions for the scene manager. The game scene is registered separately (GameScene.h).
+// The start screen (title, the list of worlds, play, settings and contact) and the small "Loading"
+// scene, as scene definitions for the scene manager. The game scene is registered separately
+// (GameScene.h).
 #pragma once
 
 namespace ew {

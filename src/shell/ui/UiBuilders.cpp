@@ -8,8 +8,22 @@
 #include "engine/ui/Style.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
+#include "shell/ui/LocalizedText.h"
+#include "shell/ui/Texts.h"
 
 namespace ew::uib {
+namespace {
+
+// The game writes its texts in Chinese: a text with anything beyond ASCII, or one the tables know,
+// is shown in the player's language. Numbers and names stay as they are.
+bool IsGameText(const std::string& text) {
+    if (text.empty()) return false;
+    for (unsigned char c : text)
+        if (c >= 0x80) return true;
+    return texts::HasEnglish(text);
+}
+
+}  // namespace
 
 GameObject* Box(Scene& scene, const std::string& name, GameObject* parent, Vector2 anchor, Vector2 size,
                 Vector2 position) {
@@ -34,6 +48,7 @@ ui::Image* Fill(GameObject* go, Vector4 color, float radius) {
 ui::Text* Label(GameObject* go, const std::string& text, int size, ui::TextAnchor align, Vector4 color) {
     auto* label = go->AddComponent<ui::Text>();
     label->text = text;
+    if (IsGameText(text)) SetLocalizedText(label, text);
     label->fontSize = size;
     label->alignment = align;
     label->color = color;

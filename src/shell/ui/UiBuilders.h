@@ -1,5 +1,6 @@
 // Small helpers for building the game's screens in code: placed boxes, stretched children,
 // filled panels, labels and buttons in the toolkit's style. Every screen builder uses these.
+// Labels made with a Chinese text follow the language in force (LocalizedText.h).
 #pragma once
 
 #include <string>

@@ -9,7 +9,8 @@
 namespace ew {
 
 void ConsolePanel::Update() {
-    if (panel && Input::GetKeyDown("f3")) panel->SetActive(!panel->activeSelf());
+    // read through a capture: the console is for looking into whatever the game is doing
+    if (panel && Input::GetKeyDownThroughCapture(kConsoleKey)) panel->SetActive(!panel->activeSelf());
     if (!console || !view) return;
     if (console->log.size() < shown_) shown_ = 0;  // the console was cleared
     for (; shown_ < console->log.size(); ++shown_) {
@@ -18,7 +19,6 @@ void ConsolePanel::Update() {
     }
     view->scroll.y = console->scroll.y;  // 99999 follows the newest line
 }
-
 
 ConsolePanel* BuildConsolePanel(Scene& scene, GameObject* canvas) {
     GameObject* panel = uib::Box(scene, "Console", canvas, {0.5f, 0}, {1240, 260}, {0, 90});

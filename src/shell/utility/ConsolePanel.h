@@ -1,7 +1,7 @@
 // The on-screen log console of the game: GUIConsole collects the log (every line in test builds,
 // exceptions always) from the moment the panel is built, and this panel shows it in a LogView,
-// following the newest line. F3 shows and hides it; the first showing has the lines of the whole
-// game so far.
+// following the newest line. F4 shows and hides it, next to the F3 overlay (DebugOverlay.h); the
+// first showing has the lines of the whole game so far.
 #pragma once
 
 #include <cstddef>
@@ -16,6 +16,8 @@ class Scene;
 namespace ui {
 class LogView;
 }
+
+inline constexpr const char* kConsoleKey = "f4";
 
 class ConsolePanel : public Component {
 public:

@@ -3,7 +3,7 @@
 // toolkit; until then it is the capture and the colour rule.
 //
 // It listens from the moment it is created, not from its first Awake: the console panel is
-// built hidden and wakes only when F3 first shows it, and the lines a player opens it for were
+// built hidden and wakes only when F4 first shows it, and the lines a player opens it for were
 // logged long before that.
 #pragma once
 

@@ -27,8 +27,9 @@ std::span<const std::uint8_t> Bytes(const std::string& s) {
     return {reinterpret_cast<const std::uint8_t*>(s.data()), s.size()};
 }
 
-// "x,y,z.bin" with three decimal integers.
-bool ParseChunkName(const std::string& name, WorldPos& out) {
+// "x,y,z.bin" naming a chunk the game can load: written exactly as FileName writes the origin of
+// a chunk (x and z multiples of the chunk width, y 0), so "5,0,0.bin" or "01,0,0.bin" is not.
+bool IsChunkFileName(const std::string& name) {
     if (name.size() < 4 || name.compare(name.size() - 4, 4, ".bin") != 0)
         return false;
     const char* p = name.data();
@@ -47,8 +48,9 @@ bool ParseChunkName(const std::string& name, WorldPos& out) {
     }
     if (p != end)
         return false;
-    out = WorldPos(v[0], v[1], v[2]);
-    return true;
+    const WorldPos origin(v[0], v[1], v[2]);
+    return origin.x % MoxVoxel::Chunk::chunkSizeX == 0 && origin.y == 0 && origin.z % MoxVoxel::Chunk::chunkSizeZ == 0 &&
+           Serialization::FileName(origin) == name;
 }
 
 int Dump(const std::string& file, std::ostream& out, std::ostream& err) {
@@ -76,32 +78,39 @@ int Dump(const std::string& file, std::ostream& out, std::ostream& err) {
     return 0;
 }
 
-// The problem with one file, or empty when it loads.
-std::string CheckFile(const fs::path& path) {
+struct FileReport {
+    std::string refused;                // why the game sets the file aside; empty when it loads it
+    std::vector<std::string> warnings;  // what the game leaves out of a file it loads
+};
+
+// What the game makes of one file: the same decoding and checks as its own reads.
+FileReport CheckFile(const fs::path& path, bool creatureFile) {
+    FileReport report;
     std::shared_ptr<Save> save;
     try {
         save = Serialization::DecodeSave(Bytes(ReadWholeFile(path)));
     } catch (const std::exception& e) {
-        return e.what();
+        report.refused = e.what();
+        return report;
     }
     struct Release {
         Save& s;
         ~Release() { Serialization::ReleaseSave(s); }
     } release{*save};
-    const std::string name = path.filename().string();
-    WorldPos origin;
-    if (name == Serialization::creatureFileName) {
+    if (creatureFile) {
         if (!save->blocks.empty())
-            return "the creature file holds blocks";
-    } else if (ParseChunkName(name, origin)) {
-        for (const auto& [p, block] : save->blocks) {
-            if (!MoxVoxel::Chunk::InRange(p.x, p.y, p.z)) {
-                return "a block at " + std::to_string(p.x) + "," + std::to_string(p.y) + "," + std::to_string(p.z) +
-                       " lies outside the chunk";
-            }
+            report.warnings.push_back("holds blocks, which the game does not read from the creature file");
+        return report;
+    }
+    if (!save->creatures.empty())
+        report.warnings.push_back("holds creatures, which the game does not read from a chunk file");
+    for (const auto& [p, block] : save->blocks) {
+        if (!MoxVoxel::Chunk::InRange(p.x, p.y, p.z)) {
+            report.warnings.push_back("a block at " + std::to_string(p.x) + "," + std::to_string(p.y) + "," +
+                                      std::to_string(p.z) + " lies outside the chunk; the game leaves it out");
         }
     }
-    return {};
+    return report;
 }
 
 int Check(const std::string& dir, std::ostream& out, std::ostream& err) {
@@ -123,8 +132,12 @@ int Check(const std::string& dir, std::ostream& out, std::ostream& err) {
     int checked = 0, bad = 0;
     for (const fs::path& f : files) {
         const std::string name = f.filename().string();
+        if (std::string target = Serialization::InterruptedSaveTarget(name); !target.empty()) {
+            out << "tmp   " << name << ": an unfinished save of " << target << "; the game sweeps it away at start\n";
+            continue;
+        }
         if (name.empty() || name[0] == '.')
-            continue;  // unfinished temporary files of a save
+            continue;
         if (name.find(".corrupt-") != std::string::npos) {
             out << "aside " << name << "\n";
             continue;
@@ -133,14 +146,20 @@ int Check(const std::string& dir, std::ostream& out, std::ostream& err) {
             out << "skip  " << name << "\n";
             continue;
         }
-        ++checked;
-        std::string problem = CheckFile(f);
-        if (problem.empty()) {
-            out << "ok    " << name << "\n";
-        } else {
-            ++bad;
-            out << "BAD   " << name << ": " << problem << "\n";
+        const bool creatureFile = name == Serialization::creatureFileName;
+        if (!creatureFile && !IsChunkFileName(name)) {
+            out << "unused " << name << ": no chunk has this origin, so the game never loads it\n";
+            continue;
         }
+        ++checked;
+        FileReport report = CheckFile(f, creatureFile);
+        if (!report.refused.empty()) {
+            ++bad;
+            out << "BAD   " << name << ": " << report.refused << "\n";
+            continue;
+        }
+        out << "ok    " << name << "\n";
+        for (const std::string& w : report.warnings) out << "warn  " << name << ": " << w << "\n";
     }
     out << checked << " save files, " << bad << " bad\n";
     return bad ? 1 : 0;
@@ -149,6 +168,11 @@ int Check(const std::string& dir, std::ostream& out, std::ostream& err) {
 }  // namespace
 
 int RunSaveTool(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+    // asking for the usage is no mistake: it goes to the output and the run succeeds
+    if (args.size() == 1 && (args[0] == "--help" || args[0] == "-h" || args[0] == "help")) {
+        out << kUsage;
+        return 0;
+    }
     if (args.size() == 2 && args[0] == "dump")
         return Dump(args[1], out, err);
     if (args.size() == 2 && args[0] == "check")

@@ -113,5 +113,23 @@ TEST_F(Bridge, AFailingHostIsIgnored) {
     EXPECT_TRUE(logs.Contains("no activity"));
 }
 
+// A headless run can last hours of game time: the scripted host counts every call but keeps only
+// the latest few.
+TEST(ScriptedHostRecord, CountsEveryCallAndKeepsTheLatestOnes) {
+    ScriptedHost host;
+    const std::size_t n = 10 * ScriptedHost::kKeptCalls + 3;
+    for (std::size_t i = 0; i < n; ++i) {
+        if (i % 2) host.Call("ControlAD");
+        else host.Call("SetEmail", "Label", "Set", std::to_string(i));
+    }
+    EXPECT_EQ(host.totalCalls(), n);
+    EXPECT_EQ(host.CountCalls("ControlAD"), static_cast<int>(n / 2));
+    EXPECT_EQ(host.CountCalls("SetEmail"), static_cast<int>(n - n / 2));
+    EXPECT_EQ(host.CountCalls("Never"), 0);
+    ASSERT_EQ(host.calls().size(), ScriptedHost::kKeptCalls);
+    EXPECT_EQ(host.calls().back().args, (std::vector<std::string>{"Label", "Set", std::to_string(n - 1)}));
+    EXPECT_EQ(host.calls().front().method, (n - ScriptedHost::kKeptCalls) % 2 ? "ControlAD" : "SetEmail");
+}
+
 }  // namespace
 }  // namespace ew

@@ -56,11 +56,52 @@ TEST_F(BindingsFolder, AMissingFileIsWrittenWithTheDefaultsWhichReadBackTheSame)
 }
 
 TEST_F(BindingsFolder, APlayersFileIsUsed) {
-    Write("button Jump = key:j\ntoggle Fly = key:g\n");
+    Write("button Action = key:j\ntoggle Switch = key:g\n");
+    LogCapture log;
     EXPECT_EQ(LoadInputBindings(folder, TestDefaults()), BindingsLoadResult::Loaded);
-    EXPECT_EQ(Input::bindings().buttons.at("Jump")[0].name, "j");
-    EXPECT_EQ(Input::bindings().toggles.at("Fly")[0].name, "g");
-    EXPECT_FALSE(Input::bindings().buttons.count("Action")) << "a default the file leaves out stays out";
+    EXPECT_EQ(Input::bindings().buttons.at("Action")[0].name, "j");
+    EXPECT_EQ(Input::bindings().toggles.at("Switch")[0].name, "g");
+    EXPECT_FALSE(Input::bindings().buttons.count("Use")) << "a default the file leaves out stays out";
+    EXPECT_EQ(log.Count(LogLevel::Warning), 0);
+}
+
+// What a player's file names that the game cannot use must not turn silently into a control that
+// never works: each such line is a warning with its number, and the game keeps what it can.
+TEST_F(BindingsFolder, UnknownInputsAndSourcesAreWarnedOfAndTheDefaultsFillIn) {
+    Write("# mine\n"
+          "button Action = key:j, pad:a\n"
+          "button Jmup = key:k\n"                  // no such input: left out
+          "axis Switch = keys:q/e\n"               // a toggle, not an axis: left out
+          "button Use = key:mouse1\n"              // no such key: Use keeps its default
+          "axis Forward = keys:up/dwon\n"          // one side of a pair
+          "toggle Switch = key:g, pad:ybutton\n"); // no such controller button
+    LogCapture log;
+    EXPECT_EQ(LoadInputBindings(folder, TestDefaults()), BindingsLoadResult::Loaded);
+    const InputBindings& b = Input::bindings();
+    EXPECT_EQ(b.buttons.at("Action")[0].name, "j");
+    EXPECT_FALSE(b.buttons.count("Jmup"));
+    EXPECT_FALSE(b.axes.count("Switch"));
+    EXPECT_EQ(b.buttons.at("Use")[0].kind, InputSource::Kind::MouseButton) << "the default";
+    EXPECT_EQ(b.axes.at("Forward")[0].name, "w") << "the default";
+    EXPECT_EQ(b.toggles.at("Switch")[0].name, "v") << "the default";
+    for (const char* text : {"line 3: the game has no button 'Jmup' (buttons: Action, Use)", "line 4: the game has no axis 'Switch'",
+                             "line 5: unknown key 'mouse1' for Use; Use keeps its default", "line 6: unknown key 'dwon'",
+                             "line 7: unknown controller button 'pad:ybutton'"}) {
+        EXPECT_TRUE(log.Contains(text)) << text;
+    }
+    EXPECT_EQ(log.Count(LogLevel::Warning), 5);
+}
+
+TEST_F(BindingsFolder, AFileThatBindsNothingGivesTheDefaults) {
+    for (const char* text : {"", "# all my bindings are gone\n\n", "button Nothing = key:x\n"}) {
+        Write(text);
+        Input::SetBindings(InputBindings{});
+        LogCapture log;
+        EXPECT_EQ(LoadInputBindings(folder, TestDefaults()), BindingsLoadResult::NoBindings) << text;
+        EXPECT_EQ(Input::bindings().ToText(), TestDefaults().bindings.ToText()) << text;
+        EXPECT_TRUE(log.Contains("binds no input the game has; using the default bindings")) << text;
+        EXPECT_EQ(ReadWholeFile(folder / kBindingsFileName), text) << "the player's file is left alone";
+    }
 }
 
 TEST_F(BindingsFolder, ABadFileIsLoggedWithItsLineAndKeptWhileTheDefaultsAreUsed) {

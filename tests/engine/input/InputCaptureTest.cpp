@@ -90,6 +90,21 @@ TEST_F(Captures, WhileCapturedEveryReadOfTheGameIsIdle) {
     EXPECT_FLOAT_EQ(Input::GetAxis("Forward"), 1) << "axes read their sources again at once";
 }
 
+// The panel that holds the capture still reads its own keys (a pause panel's Escape).
+TEST_F(Captures, TheHolderReadsKeyPressesThroughTheCaptureOncePerPress) {
+    Frame();
+    int id = Input::BeginCapture();
+    Key("escape", true);
+    Frame();
+    EXPECT_FALSE(Input::GetKeyDown("escape")) << "the game reads it idle";
+    EXPECT_TRUE(Input::GetKeyDownThroughCapture("escape"));
+    Frame();
+    EXPECT_FALSE(Input::GetKeyDownThroughCapture("escape")) << "a held key is one press";
+    Key("escape", false);
+    Frame();
+    Input::EndCapture(id);
+}
+
 TEST_F(Captures, ACaptureTakesHoldForTheRestOfTheFrameItBeganIn) {
     Key("space", true);
     Frame();

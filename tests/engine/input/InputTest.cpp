@@ -162,6 +162,28 @@ TEST_F(InputFrames, AScriptPlaysAtItsTimes) {
     EXPECT_TRUE(player->script.finished());
 }
 
+// A script that pauses the game (time scale 0) goes on to the line that resumes it; unpaused
+// its clock is the game's time.
+TEST_F(InputFrames, AScriptsClockRunsOnWhileTheGameIsPaused) {
+    auto* player = engine.scene().CreateObject("script")->AddComponent<ScriptedInputPlayer>();
+    std::vector<double> ran;
+    player->script.AddAction("pause", {0, 0, [&](const std::vector<std::string>&) {
+                                           ran.push_back(engine.time());
+                                           engine.timeScale = 0;
+                                       }});
+    player->script.AddAction("resume", {0, 0, [&](const std::vector<std::string>&) {
+                                            ran.push_back(engine.time());
+                                            engine.timeScale = 1;
+                                        }});
+    std::string error;
+    ASSERT_TRUE(player->script.Parse("0.2 pause\n0.5 resume\n0.7 pause\n", &error)) << error;
+    for (int i = 0; i < 40 && ran.size() < 3; ++i) engine.Frame(0.05f);
+    ASSERT_EQ(ran.size(), 3u) << "the resume came while the game's time stood still";
+    EXPECT_NEAR(ran[0], 0.2, 1e-6);
+    EXPECT_NEAR(ran[1], 0.2, 1e-6) << "the game's time did not move while paused";
+    EXPECT_NEAR(ran[2], 0.4, 1e-6) << "0.3 s of the script's time were the pause";
+}
+
 TEST(InputScriptParse, ReportsTheLineOfEveryKindOfMistake) {
     struct Case {
         const char* text;
@@ -176,6 +198,15 @@ TEST(InputScriptParse, ReportsTheLineOfEveryKindOfMistake) {
         {"0 toggle Fly maybe\n", "on or off"},
         {"-1 hold Jump\n", "expected a time"},
         {"0\n", "missing action"},
+        // the game's axes and mouse are 32-bit floats: what does not fit must not reach them
+        {"0 hold Jump\n1 axis Vertical 1e39\n", "line 2: the axis value 1e39 is outside the range of a 32-bit float"},
+        {"0 mouse 1e-50 0\n", "line 1: a mouse move 1e-50 is outside the range"},
+        {"0 mouse 3 -4e38\n", "line 1: a mouse move -4e38 is outside the range"},
+        {"0 mouse 3 x\n", "line 1: a mouse move must be a number, got 'x'"},
+        // keys by the names the keyboard reports
+        {"0 key escpae\n", "line 1: unknown key 'escpae'"},
+        {"0 key Q\n", "line 1: unknown key 'Q'"},
+        {"0 key leftshift\n", "line 1: unknown key 'leftshift'"},
     };
     for (const auto& c : bad) {
         InputScript s;
@@ -183,6 +214,12 @@ TEST(InputScriptParse, ReportsTheLineOfEveryKindOfMistake) {
         EXPECT_FALSE(s.Parse(c.text, &error)) << c.text;
         EXPECT_NE(error.find(c.why), std::string::npos) << error;
     }
+    InputScript good;
+    std::string error;
+    EXPECT_TRUE(good.Parse("0 key escape\n0 key q\n0 key \"left shift\"\n0 key f11\n0 key \"keypad 1\"\n0 key 1\n"
+                           "0 key ;\n0 key \xc3\xa4\n0 axis Vertical -3.4e38\n0 mouse 1.2e-38 0\n",
+                           &error))
+        << error;
 }
 
 }  // namespace

@@ -1,8 +1,10 @@
 // Perlin noise: the properties terrain generation relies on.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
+#include <vector>
 
 #include "engine/noise/PerlinNoise.h"
 
@@ -17,25 +19,29 @@ TEST(PerlinNoise, LatticePointsAreExactlyOneHalf) {
     }
 }
 
-TEST(PerlinNoise, StaysInUnitRangeAndUsesMostOfIt) {
-    float lo = 1, hi = 0;
+TEST(PerlinNoise, SpreadsAboutZeroToOneWithinItsBounds) {
+    std::vector<float> v;
     double sum = 0;
-    int n = 0;
     for (int i = -400; i < 400; ++i) {
         for (int j = -400; j < 400; j += 3) {
-            float v = PerlinNoise(i * 0.173f, j * 0.219f);
-            ASSERT_GE(v, 0.0f);
-            ASSERT_LE(v, 1.0f);
-            lo = std::min(lo, v);
-            hi = std::max(hi, v);
-            sum += v;
-            ++n;
+            v.push_back(PerlinNoise(i * 0.173f, j * 0.219f));
+            ASSERT_GE(v.back(), 0.5f - 0.70710679f);
+            ASSERT_LE(v.back(), 0.5f + 0.70710679f);
+            sum += v.back();
         }
     }
-    // Not flat, and centred on one half.
-    EXPECT_LT(lo, 0.2f);
-    EXPECT_GT(hi, 0.8f);
-    EXPECT_NEAR(sum / n, 0.5, 0.02);
+    std::sort(v.begin(), v.end());
+    auto at = [&](double p) { return v[static_cast<std::size_t>(p * static_cast<double>(v.size() - 1))]; };
+    // 98 % of samples between about 0 and about 1, centred on one half; the tails reach past both
+    EXPECT_NEAR(at(0.01), 0.03, 0.03);
+    EXPECT_NEAR(at(0.99), 0.97, 0.03);
+    EXPECT_LT(v.front(), 0.0f);
+    EXPECT_GT(v.back(), 1.0f);
+    EXPECT_NEAR(sum / static_cast<double>(v.size()), 0.5, 0.02);
+    // the terrain's tree test (at or below 0.1) passes for a few percent of samples
+    const double belowTenth = static_cast<double>(std::upper_bound(v.begin(), v.end(), 0.1f) - v.begin()) / static_cast<double>(v.size());
+    EXPECT_GT(belowTenth, 0.02);
+    EXPECT_LT(belowTenth, 0.06);
 }
 
 TEST(PerlinNoise, IsContinuous) {
@@ -63,8 +69,8 @@ TEST(PerlinNoise, IsDeterministicAndFixed) {
         float x, y, expected;
     };
     const Case cases[] = {
-        {0.5f, 0.5f, 0.713388324f}, {10.25f, 3.75f, 0.561563492f}, {-7.3f, 12.9f, 0.389688253f},
-        {(0 + 1337) * 0.008f, (0 + 1337) * 0.008f, 0.273612559f}, {1000.1f, -2000.7f, 0.509728968f},
+        {0.5f, 0.5f, 0.801776707f}, {10.25f, 3.75f, 0.587063909f}, {-7.3f, 12.9f, 0.343995631f},
+        {(0 + 1337) * 0.008f, (0 + 1337) * 0.008f, 0.17983982f}, {1000.1f, -2000.7f, 0.513758838f},
     };
     for (const Case& c : cases) {
         EXPECT_FLOAT_EQ(PerlinNoise(c.x, c.y), c.expected) << c.x << "," << c.y;

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 namespace ew::nrbf {
 namespace {
 
@@ -61,7 +63,7 @@ TEST(NrbfMapping, WrongMemberTypesAreErrorsNotGuesses) {
     }
 }
 
-TEST(NrbfMapping, LibraryNameIsASettingAndAnyNameIsAcceptedOnRead) {
+TEST(NrbfMapping, LibraryNameIsASettingAndClassesMatchTheirLibrary) {
     ClassMap other("SomeOtherGame, Version=1.2.3.4, Culture=neutral, PublicKeyToken=null");
     RegisterSample(other);
     Save s;
@@ -70,7 +72,65 @@ TEST(NrbfMapping, LibraryNameIsASettingAndAnyNameIsAcceptedOnRead) {
     Graph g = Decode(bytes);
     ASSERT_EQ(g.libraries.size(), 1u);
     EXPECT_EQ(g.libraries[0], other.LibraryName());
-    EXPECT_EQ(SampleMap().Deserialize<Save>(bytes)->blocks.size(), 1u);
+    EXPECT_EQ(other.Deserialize<Save>(bytes)->blocks.size(), 1u);
+    EXPECT_THROW(SampleMap().Deserialize<Save>(bytes), MappingError) << "a BlockGrass of another library";
+}
+
+// As the platform binds classes by default: the library's simple name (in any case), culture and
+// key token must agree, its version need not; and the system classes must be about our types.
+TEST(NrbfMapping, ClassesAreOursOnlyInOurLibraryAndDictionariesOnlyOfOurTypes) {
+    auto replace = [](std::string& text, std::string_view from, std::string_view to) {
+        auto at = text.find(from);
+        ASSERT_NE(at, std::string::npos) << from << " in " << text;
+        text.replace(at, from.size(), to);
+    };
+    struct Case {
+        const char* what;
+        std::function<void(Graph&)> edit;
+        bool loads;
+    };
+    const Case cases[] = {
+        {"as written", [](Graph&) {}, true},
+        {"another version of our library",
+         [&](Graph& g) { replace(g.libraries[0], "Version=0.0.0.0", "Version=2.1.0.7"); }, true},
+        {"our library's name in other case", [&](Graph& g) { replace(g.libraries[0], "Assembly-CSharp", "assembly-csharp"); },
+         true},
+        {"another library", [&](Graph& g) { replace(g.libraries[0], "Assembly-CSharp", "Assembly-CSharp-firstpass"); },
+         false},
+        {"our name, signed with a key", [&](Graph& g) { replace(g.libraries[0], "PublicKeyToken=null", "PublicKeyToken=b77a5c561934e089"); },
+         false},
+        {"our name, another culture", [&](Graph& g) { replace(g.libraries[0], "Culture=neutral", "Culture=fr-FR"); }, false},
+        {"a game class written as a system class",
+         [](Graph& g) { g.classes[ClassIndex(g, "BlockGrass")].library = kNoIndex; }, false},
+        {"a dictionary of other key types",
+         [&](Graph& g) {
+             for (auto& c : g.classes)
+                 if (c.name.find("Dictionary`2[[WorldPos,") != std::string::npos) replace(c.name, "[[WorldPos,", "[[BlockAir,");
+         },
+         false},
+        {"a dictionary whose value type lives in another library",
+         [&](Graph& g) {
+             for (auto& c : g.classes)
+                 if (c.name.find("Dictionary`2[[WorldPos,") != std::string::npos && c.name.find("[Block,") != std::string::npos)
+                     replace(c.name, "],[Block, Assembly-CSharp,", "],[Block, Elsewhere,");
+         },
+         false},
+        {"entries of other types",
+         [&](Graph& g) {
+             for (auto& c : g.classes)
+                 if (c.name.find("KeyValuePair`2[[WorldPos,") != std::string::npos) replace(c.name, "[[WorldPos,", "[[System.Int32,");
+         },
+         false},
+    };
+    for (const Case& c : cases) {
+        Graph g = OneBlockGraph();
+        c.edit(g);
+        if (c.loads) {
+            EXPECT_NO_THROW(EXPECT_EQ(SampleMap().FromGraph<Save>(g)->blocks.size(), 1u)) << c.what;
+        } else {
+            EXPECT_THROW(SampleMap().FromGraph<Save>(g), MappingError) << c.what;
+        }
+    }
 }
 
 TEST(NrbfMapping, UnregisteredClassCannotBeWritten) {

@@ -134,6 +134,24 @@ TEST_F(QueryTest, SphereCastMeetsTheGroundAndSkipsWhatItStartsIn) {
     EXPECT_TRUE(world.OverlapSphere(Vector3(2, 1.0f, 2), 0.35f).empty());
 }
 
+TEST_F(QueryTest, AMeshHandedOverWithSetMeshAnswersInTheSameFrame) {
+    GameObject* chunk = MakeChunk(engine.scene(), Box(-3, 3, 0, 0, -3, 3) + Box(0, 0, 1, 1, 0, 0));
+    auto* col = chunk->GetComponent<MeshCollider>();
+    const Vector3 from(0, 10, 0), down(0, -1, 0);
+    RaycastHit hit;
+    engine.Frame(0.02f);
+    ASSERT_TRUE(world.Raycast(from, down, hit, 20));
+    EXPECT_NEAR(hit.point.y, 1.5f, 1e-4f);
+    // a dig: the block on top goes, and the next ray of the same frame meets the floor
+    col->SetMesh(test::MakeBlockMesh(Box(-3, 3, 0, 0, -3, 3)));
+    ASSERT_TRUE(world.Raycast(from, down, hit, 20));
+    EXPECT_NEAR(hit.point.y, 0.5f, 1e-4f);
+    // no edit: no resync within the frame
+    std::size_t builds = world.meshBuildCount();
+    ASSERT_TRUE(world.Raycast(from, down, hit, 20));
+    EXPECT_EQ(world.meshBuildCount(), builds);
+}
+
 TEST_F(QueryTest, MeshCollidersFollowTheirMeshAndComponent) {
     GameObject* chunk = MakeChunk(engine.scene(), Box(-3, 3, 0, 0, -3, 3));
     auto* col = chunk->GetComponent<MeshCollider>();

@@ -233,17 +233,31 @@ TEST_F(RenderTest, ParticlesAndTextAreDrawn) {
     EXPECT_GT(CountDiffering(Draw(), kSky, 0.1f), 50);
 }
 
-// The stroke font knows printable ASCII only: any other character is one question mark.
-TEST_F(RenderTest, TextOutsideTheStrokeFontDrawsAsQuestionMarks) {
+// ASCII comes from the stroke font, Chinese from the CJK font: a Chinese name draws its own glyphs
+// (wider and fuller than question marks); a character that neither font holds (DEL) is one '?'.
+TEST_F(RenderTest, ChineseTextDrawsItsOwnGlyphsAndUnknownCharactersAQuestionMark) {
     AddNeutralLighting();
-    AddCamera({0, 0, -3}, {0, 0, 0}, kSky);
+    AddCamera({0, 0, -4}, {0, 0, 0}, kSky);
     auto* text = engine_->scene().CreateObject("Label")->AddComponent<TextMesh>();
     text->characterSize = 1.0f;
-    text->text = "? ?\n?";
-    Image expected = Draw();
-    ASSERT_GT(CountDiffering(expected, kSky, 0.1f), 20);
-    text->text = "\xE9\xBE\x99 \xC3\xA9\n\x7F";  // a Chinese character, an accented letter, DEL
-    EXPECT_TRUE(Draw().pixels == expected.pixels) << "the two texts draw differently";
+    text->text = "??";
+    Image questions = Draw();
+    int questionPixels = CountDiffering(questions, kSky, 0.1f);
+    ASSERT_GT(questionPixels, 20);
+    text->text = "\xE9\xA3\x9E\xE9\xBE\x99";  // 飞龙, a flying dragon
+    Image chinese = Draw();
+    EXPECT_GT(CountDiffering(chinese, kSky, 0.1f), questionPixels * 3 / 2) << "two ideographs cover more than two '?'";
+    EXPECT_FALSE(chinese.pixels == questions.pixels);
+    text->text = "\xE9\xBE\x99";
+    int one = CountDiffering(Draw(), kSky, 0.1f);
+    text->text = "\xE9\xA3\x9E";
+    EXPECT_NE(CountDiffering(Draw(), kSky, 0.1f), one) << "different characters, different glyphs";
+    text->text = "?";
+    Image question = Draw();
+    text->text = "\x7F";
+    EXPECT_TRUE(Draw().pixels == question.pixels) << "DEL is in neither font";
+    text->text = "A\xE9\xBE\x99";  // mixed: the letter still comes from the stroke font
+    EXPECT_GT(CountDiffering(Draw(), kSky, 0.1f), one);
 }
 
 TEST_F(RenderTest, ScreenEffectsChangeThePicture) {

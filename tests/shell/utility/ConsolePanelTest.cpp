@@ -13,7 +13,7 @@
 namespace ew {
 namespace {
 
-TEST(ConsolePanel, ShowsTheCapturedLogAndTogglesWithF3) {
+TEST(ConsolePanel, ShowsTheCapturedLogAndTogglesWithItsKey) {
     Input::Reset();
     Engine engine;
     Input::Attach(engine);
@@ -27,18 +27,18 @@ TEST(ConsolePanel, ShowsTheCapturedLogAndTogglesWithF3) {
     ASSERT_FALSE(console->view->lines.empty());
     EXPECT_NE(console->view->lines.back().text.find("a warning for the console"), std::string::npos);
     EXPECT_FALSE(console->panel->activeSelf());
-    WindowEvent f3;
-    f3.type = WindowEventType::KeyDown;
-    f3.key = "f3";
-    Input::QueueEvent(f3);
+    WindowEvent key;
+    key.type = WindowEventType::KeyDown;
+    key.key = kConsoleKey;
+    Input::QueueEvent(key);
     engine.Frame(0.016f);
     EXPECT_TRUE(console->panel->activeSelf());
     Input::Reset();
 }
 
-TEST(ConsolePanel, ShowsLinesLoggedBeforeF3FirstOpensIt) {
+TEST(ConsolePanel, ShowsLinesLoggedBeforeItsKeyFirstOpensIt) {
     // as in the game: the panel is built in a scene load (into an inactive staging object) and
-    // stays hidden, so nothing on it wakes until F3 shows it
+    // stays hidden, so nothing on it wakes until its key shows it
     Input::Reset();
     Engine engine;
     Input::Attach(engine);
@@ -55,10 +55,10 @@ TEST(ConsolePanel, ShowsLinesLoggedBeforeF3FirstOpensIt) {
     engine.Frame(0.016f);
     engine.Frame(0.016f);
     Log::SetConsoleMuted(false);
-    WindowEvent f3;
-    f3.type = WindowEventType::KeyDown;
-    f3.key = "f3";
-    Input::QueueEvent(f3);
+    WindowEvent key;
+    key.type = WindowEventType::KeyDown;
+    key.key = kConsoleKey;
+    Input::QueueEvent(key);
     engine.Frame(0.016f);
     ASSERT_TRUE(console->panel->activeSelf());
     int shown = 0;

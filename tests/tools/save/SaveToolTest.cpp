@@ -5,6 +5,9 @@
 #include <sstream>
 
 #include "persistence/SaveFixture.h"
+#include "engine/core/Log.h"
+#include "blocks/FireBlocks.h"
+#include "blocks/FenceBlocks.h"
 #include "tools/save/SaveTool.h"
 #include "world/BasicBlocks.h"
 
@@ -62,6 +65,7 @@ TEST(SaveTool, CheckReportsTheFilesThatDoNotDecode) {
     ToolRun bad = Tool({"check", w.Folder().string()});
     EXPECT_EQ(bad.code, 1);
     EXPECT_NE(bad.out.find("BAD   10,0,0.bin"), std::string::npos) << bad.out;
+    EXPECT_NE(bad.out.find("tmp   .0,0,0.bin.tmp-1-2-3: an unfinished save of 0,0,0.bin"), std::string::npos) << bad.out;
     EXPECT_NE(bad.out.find("4 save files, 1 bad"), std::string::npos) << bad.out;
 
     ToolRun dump = Tool({"dump", (w.Folder() / "10,0,0.bin").string()});
@@ -76,6 +80,62 @@ TEST(SaveTool, UsageErrorsExitWithTwo) {
     for (const auto& args : cases)
         EXPECT_EQ(Tool(args).code, 2) << args.size();
     EXPECT_EQ(Tool({"dump", (data.path() / "missing.bin").string()}).code, 1) << "a file that cannot be read is bad";
+}
+
+TEST(SaveTool, HelpPrintsTheUsageAndSucceeds) {
+    for (const char* flag : {"--help", "-h"}) {
+        ToolRun help = Tool({flag});
+        EXPECT_EQ(help.code, 0) << flag;
+        EXPECT_NE(help.out.find("emberwild-save dump FILE"), std::string::npos) << flag;
+        EXPECT_EQ(help.err, "") << flag;
+    }
+}
+
+// check says what the game does with each file, by the game's own reading: refused files are
+// BAD with the game's reason, what it leaves out is a warning, and files it never opens are named.
+TEST(SaveTool, CheckReportsWhatTheGameRefusesLeavesOutAndNeverLoads) {
+    ToolWorld w;
+    auto write = [&](const std::string& name, Save& save) {
+        std::vector<std::uint8_t> bytes = Serialization::EncodeSave(save);
+        std::ofstream(w.Folder() / name, std::ios::binary)
+            .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    };
+    Save fires;
+    auto a = NewBlock<BlockFire>(), b = NewBlock<BlockFire>();
+    a->overrideBlock = b;
+    b->overrideBlock = a;
+    fires.blocks.emplace_back(WorldPos(1, 1, 1), a);
+    write("20,0,0.bin", fires);
+    a->overrideBlock.reset();
+    Save fences;
+    auto p = NewBlock<BlockFence>(), q = NewBlock<BlockFence>(), r = NewBlock<BlockFence>();
+    p->targetFence = r;  // joined round, as the game joins three posts in a row
+    r->targetFence = q;
+    q->targetFence = p;
+    fences.blocks = {{WorldPos(0, 5, 0), p}, {WorldPos(1, 5, 0), q}, {WorldPos(2, 5, 0), r}};
+    write("30,0,0.bin", fences);
+    p->targetFence.reset();
+    Save outside;
+    outside.blocks.emplace_back(WorldPos(12, 0, 0), NewBlock<BlockSand>());
+    write("40,0,0.bin", outside);
+    for (const char* name : {"5,0,0.bin", "01,0,0.bin", "0,70,0.bin", "notes.bin"}) write(name, outside);
+
+    ToolRun r1 = Tool({"check", w.Folder().string()});
+    EXPECT_EQ(r1.code, 1) << r1.out;
+    for (const char* line :
+         {"BAD   20,0,0.bin: a fire wrapped around another fire", "ok    30,0,0.bin", "ok    40,0,0.bin",
+          "warn  40,0,0.bin: a block at 12,0,0 lies outside the chunk", "unused 5,0,0.bin", "unused 01,0,0.bin",
+          "unused 0,70,0.bin", "unused notes.bin", "6 save files, 1 bad"}) {
+        EXPECT_NE(r1.out.find(line), std::string::npos) << line << " in\n" << r1.out;
+    }
+
+    // and the game agrees: it sets aside the one file, loads the others
+    Log::SetConsoleMuted(true);
+    w.Make(20, 0);
+    w.Make(30, 0);
+    Log::SetConsoleMuted(false);
+    EXPECT_FALSE(fs::exists(w.Folder() / "20,0,0.bin"));
+    EXPECT_TRUE(fs::exists(w.Folder() / "30,0,0.bin"));
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include "engine/nrbf/ClassMap.h"
 
 #include "engine/core/Log.h"
+#include "engine/nrbf/TypeNames.h"
 #include "engine/nrbf/Writer.h"
 
 namespace ew::nrbf {
@@ -283,14 +284,32 @@ ReadContext::ReadContext(const ClassMap& m, const Graph& g) : map(m), graph(g) {
     objects.resize(g.nodes.size());
     classBinding.resize(g.classes.size(), nullptr);
     tables.resize(g.classes.size());
-    for (size_t i = 0; i < g.classes.size(); ++i) classBinding[i] = map.Find(g.classes[i].name);
+    // a class is one of ours only when its record names our library
+    std::vector<int8_t> ours(g.libraries.size(), -1);
+    for (size_t i = 0; i < g.classes.size(); ++i) {
+        const ClassInfo& ci = g.classes[i];
+        if (ci.IsSystem() || ci.library >= g.libraries.size()) continue;
+        int8_t& match = ours[ci.library];
+        if (match < 0) match = LibraryMatches(g.libraries[ci.library], map.LibraryName()) ? 1 : 0;
+        if (match) classBinding[i] = map.Find(ci.name);
+    }
 }
 
 void ReadContext::Validate() {
     for (size_t i = 0; i < graph.classes.size(); ++i) {
         const ClassInfo& ci = graph.classes[i];
-        if (classBinding[i] || map.IsEnumName(ci.name)) continue;
-        if (ci.IsSystem() && IsKnownCollectionTypeName(ci.name)) continue;
+        const bool named = map.Find(ci.name) || map.IsEnumName(ci.name);
+        if (ci.IsSystem()) {
+            if (named) throw MappingError("class '" + ci.name + "' is written as a system class, not as one of the game's");
+            if (IsKnownCollectionTypeName(ci.name)) continue;  // its type arguments are checked where it is read
+        } else {
+            const std::string& library = ci.library < graph.libraries.size() ? graph.libraries[ci.library] : map.LibraryName();
+            if (named && !LibraryMatches(library, map.LibraryName())) {
+                throw MappingError("class '" + ci.name + "' belongs to the library '" + library + "', not to '" +
+                                   map.LibraryName() + "'");
+            }
+            if (named) continue;
+        }
         throw MappingError("unknown class '" + ci.name + "' in stream");
     }
     if (graph.root >= graph.nodes.size()) throw MappingError("graph has no root");
@@ -450,12 +469,17 @@ const Value* PairMember(const ReadContext& ctx, uint32_t node, std::string_view 
     return v;
 }
 
-std::span<const Value> DictionaryPairs(ReadContext& ctx, const Value& v, std::string_view member) {
+std::span<const Value> DictionaryPairs(ReadContext& ctx, const Value& v, std::string_view member,
+                                       const std::string& dictionaryType, const std::string& pairType) {
     if (v.IsNull()) return {};
     uint32_t node = ctx.NodeOf(v, member);
     const Node& n = ctx.graph.nodes[node];
     if (n.kind != NodeKind::Object || !IsDictionaryTypeName(ctx.graph.classes[n.info].name)) {
         ctx.Fail(member, "expected a dictionary");
+    }
+    const ClassInfo& dictionary = ctx.graph.classes[n.info];
+    if (!dictionary.IsSystem() || !TypeNameMatches(dictionary.name, dictionaryType)) {
+        ctx.Fail(member, "expected a " + dictionaryType + ", found a " + dictionary.name);
     }
     const Value* pairs = ctx.graph.Member(node, "KeyValuePairs");
     if (!pairs || pairs->IsNull()) return {};
@@ -468,7 +492,29 @@ std::span<const Value> DictionaryPairs(ReadContext& ctx, const Value& v, std::st
         Log::Warning("nrbf: dictionary '" + std::string(member) + "' has HashSize 0 but holds " +
                      std::to_string(a.count) + " entries; reading them");
     }
-    return {ctx.graph.values.data() + a.first, a.count};
+    std::span<const Value> pairValues{ctx.graph.values.data() + a.first, a.count};
+    for (const Value& pv : pairValues) {
+        if (!pv.IsNode() || ctx.graph.nodes[pv.node].kind != NodeKind::Object) continue;  // reported where read
+        const uint32_t info = ctx.graph.nodes[pv.node].info;
+        bool seen = false;
+        for (const auto& [cls, name] : ctx.pairClassesSeen) seen = seen || (cls == info && name == pairType);
+        if (seen) continue;
+        const ClassInfo& pair = ctx.graph.classes[info];
+        if (!pair.IsSystem() || !TypeNameMatches(pair.name, pairType)) {
+            ctx.Fail(member, "expected entries of " + pairType + ", found " + pair.name);
+        }
+        ctx.pairClassesSeen.emplace_back(info, pairType);
+    }
+    return pairValues;
+}
+
+std::string QualifiedTypeName(const ClassMap& map, const std::type_info& type, bool wantStruct) {
+    const Binding* b = map.Find(type);
+    if (!b) throw MappingError(std::string("C++ type ") + type.name() + " is not registered");
+    if ((b->kind == Binding::Kind::Struct) != wantStruct) {
+        throw MappingError(b->name + (wantStruct ? " is a class, not a value type" : " is a value type, not a class"));
+    }
+    return b->name + ", " + map.LibraryName();
 }
 
 }  // namespace detail

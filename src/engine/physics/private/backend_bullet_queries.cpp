@@ -250,7 +250,8 @@ void PhysicsWorld::Backend::FillHit(RaycastHit& hit, BodyRecord& r) const {
 
 // --- PhysicsWorld ---
 
-PhysicsWorld::PhysicsWorld(Engine& engine) : engine_(&engine), backend_(std::make_unique<Backend>()) {
+PhysicsWorld::PhysicsWorld(Engine& engine)
+    : engine_(&engine), backend_(std::make_unique<Backend>()), meshEdits_(&engine.services().Get<CollisionMeshEdits>()) {
     Registry().push_back(this);
     hookId_ = engine.AddFixedStepHook([this](float dt) { Step(dt); });
 }
@@ -299,10 +300,12 @@ LayerMask PhysicsWorld::CollisionMaskOf(int layer) const {
 void PhysicsWorld::SyncTransforms() {
     backend_->Sync(engine_->scene(), gravity_);
     lastSyncFrame_ = engine_->frameCount();
+    lastSyncMeshEdits_ = meshEdits_->count;
 }
 
 void PhysicsWorld::SyncIfStale() {
-    if (engine_->frameCount() != lastSyncFrame_) SyncTransforms();
+    if (engine_->frameCount() != lastSyncFrame_ || meshEdits_->count != lastSyncMeshEdits_)
+        SyncTransforms();
 }
 
 void PhysicsWorld::Step(float dt) {

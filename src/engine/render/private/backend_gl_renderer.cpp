@@ -7,10 +7,12 @@
 // - Mesh copies on the GPU are keyed by the Mesh object and re-uploaded when its version moves;
 //   a copy whose Mesh is gone is released on the next sweep.
 // - Point lights: the eight nearest the camera light the whole view.
+// - At most two frames in flight: each frame ends with a fence, and the next but one waits for it.
 #include <epoxy/gl.h>
 
 #include <algorithm>
 #include <chrono>
+#include <deque>
 #include <cmath>
 #include <cstring>
 #include <unordered_map>
@@ -144,6 +146,9 @@ public:
     }
 
     ~GlRenderer() override {
+        for (GLsync f : inFlight_) {
+            if (f) glDeleteSync(f);
+        }
         for (auto& [key, m] : meshes_) ReleaseMesh(m);
         for (auto& [key, t] : textures_) ReleaseTexture(t);
         ReleaseTarget(effectTarget_);
@@ -161,6 +166,7 @@ public:
     void Finish() override { glFinish(); }
 
     void Render(Scene& scene, int width, int height) override {
+        WaitForFramesInFlight();
         stats_ = RenderStats{};
         ++frame_;
         screenWidth_ = std::max(1, width);
@@ -190,6 +196,21 @@ public:
         glDisable(GL_SCISSOR_TEST);
         if (overlay_) overlay_(screenWidth_, screenHeight_);
         if (frame_ % 120 == 0) Sweep();
+        inFlight_.push_back(glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0));
+    }
+
+    // A driver may queue frames without limit (Mesa's software renderer does, and each queued
+    // frame holds its command stream and buffers: gigabytes in a long windowed run). Before a new
+    // frame is recorded, wait until at most kMaxFramesInFlight - 1 earlier frames are unfinished.
+    void WaitForFramesInFlight() {
+        while (inFlight_.size() >= kMaxFramesInFlight) {
+            GLsync oldest = inFlight_.front();
+            inFlight_.pop_front();
+            if (!oldest) continue;
+            GLenum r = glClientWaitSync(oldest, GL_SYNC_FLUSH_COMMANDS_BIT, 1'000'000'000ull);
+            while (r == GL_TIMEOUT_EXPIRED) r = glClientWaitSync(oldest, 0, 1'000'000'000ull);
+            glDeleteSync(oldest);
+        }
     }
 
     void RenderOnce(Scene& scene, Camera& camera) override {
@@ -856,6 +877,8 @@ private:
     OverlayPass overlay_;
     RenderStats stats_;
     std::int64_t frame_ = 0;
+    static constexpr std::size_t kMaxFramesInFlight = 2;
+    std::deque<GLsync> inFlight_;  // fences after each frame's last command, oldest first
     int screenWidth_ = 1, screenHeight_ = 1;
     float time_ = 0;
     bool fogEnabled_ = true;
