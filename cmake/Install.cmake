@@ -15,7 +15,7 @@ target_compile_definitions(emberwild_worldgen PRIVATE EW_INSTALLED_ASSETS="${ew_
 
 install(TARGETS emberwild-save RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 install(DIRECTORY ${EW_ASSET_DIR}/ DESTINATION ${EW_INSTALL_ASSET_DIR})
-install(FILES ${CMAKE_SOURCE_DIR}/README.md DESTINATION ${CMAKE_INSTALL_DOCDIR})
+install(FILES ${CMAKE_SOURCE_DIR}/README.md DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/emberwild)
 
 # the icon at the sizes icon themes look for
 set(ew_icon_files "")

@@ -146,9 +146,11 @@ Routine CreatureManager::InitCreatures() {
     for (const Phase& phase : kPhases) {
         Log::Info(phase.log);
         for (int i = 0; i < phase.count; ++i) {
+            // every spawn at the end of its own frame: the first as the wait ends, so that a
+            // wait for the end of the frame after it does not land in the same frame
+            co_await EndOfFrame{};
             MoxFirstPersonController* body = MoxFirstPersonController::instance();
             SpawnNear(body ? body->transform().position() : Vector3(0), phase.type);
-            co_await EndOfFrame{};
         }
     }
     Serialization::SetInt(Serialization::keys::SpawnComplete, 1);

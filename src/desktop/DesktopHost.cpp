@@ -53,7 +53,7 @@ ui::Text* Label(Scene& scene, const std::string& name, GameObject* parent, const
 }  // namespace
 
 DesktopHost::DesktopHost(DesktopHostSettings s) : settings(std::move(s)), openUrl([](const std::string& u) { return OpenUrl(u); }) {
-    texts::Register({{"跳过", "Skip"}});
+    texts::Register({{"跳过", "Skip"}, {"视频广告", "Video advert"}, {"关闭", "Close"}});
 }
 
 DesktopHost::~DesktopHost() = default;
@@ -123,7 +123,7 @@ void DesktopHost::ShowVideo() {
     auto* screenImage = screen->AddComponent<ui::Image>();
     screenImage->color = {0.09f, 0.13f, 0.22f, 1};
     screenImage->cornerRadius = st.rounding * 2;
-    Label(scene, "Title", screen, "视频广告", 72)->color = {1, 1, 1, 1};
+    Label(scene, "Title", screen, texts::Tr("视频广告"), 72)->color = {1, 1, 1, 1};
 
     GameObject* track = Box(scene, "Progress Track", screen, {0.5f, 0}, {800, 12}, {0, 36});
     auto* trackImage = track->AddComponent<ui::Image>();
@@ -147,7 +147,7 @@ void DesktopHost::ShowVideo() {
 
     GameObject* close = Box(scene, "Close", root, {1, 1}, {160, 88}, {-36, -36});
     auto* closeButton = close->AddComponent<ui::Button>();
-    Label(scene, "Label", close, "关闭", st.fontSize + 4)->color = st.buttonText;
+    Label(scene, "Label", close, texts::Tr("关闭"), st.fontSize + 4)->color = st.buttonText;
     std::weak_ptr<DesktopHost> self = weak_from_this();
     closeButton->onClick.AddListener([self] {
         if (auto host = self.lock()) host->CloseVideo();

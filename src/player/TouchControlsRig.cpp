@@ -55,7 +55,9 @@ GameObject* Button(Scene& s, GameObject* parent, const char* name, const char* i
 
 TouchControlsRig BuildTouchControls(Scene& s, ui::Canvas* canvas, bool shown) {
     texts::Register({{"跳", "Jump"}, {"放置", "Place"}, {"挖", "Dig"}, {"喷火", "Fire"}, {"下来", "Get off"},
-                     {"方块", "Blocks"}, {"飞翔", "Fly"}});
+                     {"方块", "Blocks"}, {"飞翔", "Fly"},
+                     // the offer when flying without fly time (PlayerController)
+                     {"你想观看视频获得10分钟飞翔时间嘛?", "Would you like to watch a video for 10 minutes of flying?"}});
     TouchControlsRig rig;
     rig.root = ui::CreateUiObject(s, "Touch Controls", canvas->gameObject());
     rig.root->GetComponent<ui::RectTransform>()->Stretch();

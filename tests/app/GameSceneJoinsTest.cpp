@@ -15,6 +15,7 @@
 #include "blocks/CubeBlocks.h"
 #include "blocks/FireBlocks.h"
 #include "blocks/PlayerFacing.h"
+#include "creatures/CreatureManager.h"
 #include "engine/fs/DataFolder.h"
 #include "engine/input/Input.h"
 #include "engine/prefs/PreferenceStore.h"
@@ -108,6 +109,15 @@ TEST(GameSceneWiring, EveryServiceHookAndControlIsConnected) {
     EXPECT_NE(s.manager->audioController, nullptr);
     EXPECT_NE(s.manager->dayNightCycle, nullptr);
 
+    // the creatures: stepped and saved by the game manager, offering themselves to it
+    ASSERT_NE(s.creatures, nullptr);
+    EXPECT_EQ(s.manager->creatureManager, s.creatures);
+    EXPECT_EQ(s.creatures->world, s.world.world);
+    EXPECT_EQ(s.creatures->gameManager, s.manager);
+    for (const Template* t : s.creatures->templates) EXPECT_NE(t, nullptr) << "a template for every kind";
+    EXPECT_NE(s.manager->ponyPanel.Get(), nullptr);
+    EXPECT_NE(s.manager->ponyMount.Get(), nullptr);
+
     // the services of this game
     EXPECT_TRUE(engine.services().Get<PlayerFacing>().yaw) << "the shaped blocks' facing";
     EXPECT_TRUE(Serialization::InstalledUpgradeHook()) << "the data upgrade";
@@ -115,6 +125,7 @@ TEST(GameSceneWiring, EveryServiceHookAndControlIsConnected) {
     EXPECT_EQ(PlayerController::PlayerCont(), s.player.player);
     EXPECT_EQ(MoxFirstPersonController::Instance(), s.player.firstPerson);
     EXPECT_EQ(GameManager::Instance(), s.manager);
+    EXPECT_EQ(CreatureManager::Instance(), s.creatures);
     EXPECT_NE(shell::GameAudioController::Instance(), nullptr);
     EXPECT_NE(rewards::ADManager::Instance(), nullptr);
     EXPECT_NE(engine.scene().Find("ADManager"), nullptr) << "the host's reward messages need the object by name";
@@ -127,7 +138,8 @@ TEST(GameSceneWiring, EveryServiceHookAndControlIsConnected) {
     EXPECT_NE(s.player.player->flyTimeRemainingText, nullptr);
 
     // every control of the screens reaches its handler
-    for (const char* name : {"Pause", "SettingsButton"}) EXPECT_GT(ButtonListeners(engine.scene(), name), 0) << name;
+    for (const char* name : {"Pause", "SettingsButton", "PonyMount", "PonyLove"})
+        EXPECT_GT(ButtonListeners(engine.scene(), name), 0) << name;
     auto* settings = engine.scene().FindObjectOfType<shell::SettingsController>(true);
     test::ExpectSettingsWired(settings);
     EXPECT_NE(settings->gameCamera.Get(), nullptr);

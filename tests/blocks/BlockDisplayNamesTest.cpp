@@ -1,12 +1,12 @@
 // The names a player reads for the block kinds: one for every kind in each language, no two kinds
 // sharing one (the English is looked up by the Chinese), and never the code name of a kind whose
 // code name is not a plain word.
-#include "blocks/BlockDisplayNames.h"
-
 #include <gtest/gtest.h>
 
 #include <set>
 #include <string>
+
+#include "blocks/BlockDisplayNames.h"
 
 namespace ew {
 namespace {
@@ -21,7 +21,8 @@ TEST(BlockDisplayNames, EveryKindHasItsOwnReadableNameInBothLanguages) {
         EXPECT_FALSE(zh.empty() || en.empty()) << EnumName(type);
         EXPECT_TRUE(chinese.insert(zh).second) << zh << " is the name of two kinds";
         EXPECT_TRUE(english.insert(en).second) << en << " is the name of two kinds";
-        const bool codeName = en == EnumName(type) && en.find_first_of("ABCDEFGHIJKLMNOPQRSTUVWXYZ", 1) != std::string::npos;
+        const bool codeName =
+            en == EnumName(type) && en.find_first_of("ABCDEFGHIJKLMNOPQRSTUVWXYZ", 1) != std::string::npos;
         EXPECT_FALSE(codeName) << en << " is the code name, not a name to read";
     }
     EXPECT_EQ(BlockNameTexts().size(), static_cast<std::size_t>(BlockObj::kBlockTypeCount));
@@ -29,7 +30,7 @@ TEST(BlockDisplayNames, EveryKindHasItsOwnReadableNameInBothLanguages) {
 
 TEST(BlockDisplayNames, TheColourFamiliesReadAsColourAndMaterial) {
     const std::tuple<T, const char*, const char*> cases[] = {
-        {T::BrickRed, "红砖", "Red Brick"},       {T::MetalBlue, "蓝色金属", "Blue Metal"},
+        {T::BrickRed, "红砖", "Red Brick"},        {T::MetalBlue, "蓝色金属", "Blue Metal"},
         {T::BasePeach, "桃色方块", "Peach Block"}, {T::WoolRed, "红色羊毛", "Red Wool"},
         {T::AutumLeaves, "秋叶", "Autumn Leaves"}, {T::StoneCobble, "圆石", "Cobblestone"},
     };

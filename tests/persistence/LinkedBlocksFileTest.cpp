@@ -60,6 +60,15 @@ TEST(LinkedBlockFiles, FiresInsideFiresAreRefusedAndSetAside) {
              s.blocks.emplace_back(WorldPos(1, 2, 3), a);
              return std::vector{a, b};
          }},
+        {"two fires naming each other, stored as not burning",
+         [](Save& s) {
+             auto a = NewBlock<BlockFire>(), b = NewBlock<BlockFire>();
+             a->overrideBlock = b;
+             b->overrideBlock = a;
+             a->isFire = b->isFire = false;  // the flag is the file's word; the class is what counts
+             s.blocks.emplace_back(WorldPos(1, 2, 3), a);
+             return std::vector{a, b};
+         }},
         {"a fire around a burning leaf block",
          [](Save& s) {
              auto inner = NewBlock<BlockFire>(), outer = NewBlock<BlockFire>();

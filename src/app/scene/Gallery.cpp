@@ -98,7 +98,12 @@ void Label(Scene& scene, const std::string& text, const Vector3& at, float size 
 }
 
 // Sky, sun, a meadow to stand on, and the camera.
-Camera* Backdrop(Scene& scene, const Vector3& eye, const Vector3& target, float fov) {
+Camera* Backdrop(Scene& scene, Vector3 eye, Vector3 target, float fov) {
+    if (const char* text = std::getenv("EW_GALLERY_EYE")) {
+        // a closer look for whoever checks the models: "x,y,z,tx,ty,tz"
+        std::sscanf(text, "%f,%f,%f,%f,%f,%f", &eye.x, &eye.y, &eye.z, &target.x, &target.y, &target.z);
+        fov = 40;
+    }
     auto* settings = scene.CreateObject("Render Settings")->AddComponent<RenderSettings>();
     settings->ambientLight = Vector4(0.6f, 0.63f, 0.7f, 1);
     settings->fog = true;
@@ -173,20 +178,14 @@ float ThreeQuarters(const Vector3& at, const Vector3& eye, float turn = -35) {
 }
 
 void CreaturesView(Scene& scene) {
-    Vector3 eye(0, 8.4f, -12.8f), target(0, 0.6f, 4.2f);
-    float fov = 46;
-    if (const char* text = std::getenv("EW_GALLERY_EYE")) {
-        // a closer look for whoever checks the models: "x,y,z,tx,ty,tz"
-        std::sscanf(text, "%f,%f,%f,%f,%f,%f", &eye.x, &eye.y, &eye.z, &target.x, &target.y, &target.z);
-        fov = 40;
-    }
-    Backdrop(scene, eye, target, fov);
+    const Vector3 eye(0, 8.4f, -12.8f), target(0, 0.6f, 4.2f);
+    Backdrop(scene, eye, target, 46);
     for (int i = 0; i < Creature::kCreatureTypeCount; ++i) {
         auto type = static_cast<Type>(i);
         int row = i / 7, column = i % 7;
         Vector3 at(static_cast<float>(column - 3) * 3.2f + (row == 1 ? 0.8f : 0.0f), 0, static_cast<float>(row) * 4.2f);
         Place(BuildDragon(scene, type), at, ThreeQuarters(at, eye));
-        Label(scene, ShortName(type), at + Vector3(0, 2.4f, 0), 0.5f);
+        Label(scene, ShortName(type), at + Vector3(0, 0.25f, -1.7f), 0.45f);  // on the grass in front
     }
     const Vector3 pony(-2.8f, 0, -3.4f), egg(2.8f, 0, -3.4f);
     Place(BuildPony(scene), pony, ThreeQuarters(pony, eye, -60));
@@ -205,7 +204,8 @@ struct StateShot {
 };
 
 void StatesView(Scene& scene) {
-    Backdrop(scene, {0, 7.8f, -13}, {0, 0.7f, 3.6f}, 52);
+    const Vector3 eye(0, 9.5f, -11.5f);
+    Backdrop(scene, eye, {0, 0.6f, 4.6f}, 50);
     const Type kind = Type::RedDragon;
     using A = anim::Animator;
     const std::vector<StateShot> shots = {
@@ -229,67 +229,64 @@ void StatesView(Scene& scene) {
     for (std::size_t i = 0; i < shots.size(); ++i) {
         const StateShot& s = shots[i];
         int row = static_cast<int>(i) / 6, column = static_cast<int>(i) % 6;
-        Vector3 at(static_cast<float>(column) * 3.9f - 9.75f, s.lift, static_cast<float>(row) * 4.6f);
-        GameObject* model = Place(BuildDragon(scene, kind), at, 150);
+        Vector3 at(static_cast<float>(column) * 3.6f - 9.0f, s.lift, static_cast<float>(row) * 4.6f);
+        GameObject* model = Place(BuildDragon(scene, kind), at, ThreeQuarters(at, eye, -55));
         anim::Animator* a = ModelAnimator(*model);
         s.set(*a);
         a->Play(s.state, s.freezeAt < 0 ? 0 : s.freezeAt);
         if (s.freezeAt >= 0) a->speed = 0;
-        Label(scene, s.label, Vector3(at.x, 2.4f, at.z));
+        Label(scene, s.label, Vector3(at.x, 0.25f, at.z - 1.8f), 0.45f);
         if (std::string(s.state) == "Swim")
             AddMesh(scene, "Water", Quad(1.8f, 1.8f, false, Vector4(0.25f, 0.55f, 0.9f, 0.6f), 1), "Transparent", "",
                     at + Vector3(0, 0.32f, 0));
     }
     // the pony, walking and flying
-    GameObject* walking = Place(BuildPony(scene), {5.85f, 0, 9.2f}, 150);
-    Label(scene, "Pony walk", {5.85f, 1.9f, 9.2f});
-    (void)walking;
-    GameObject* flying = Place(BuildPony(scene), {9.75f, 0.8f, 9.2f}, 150);
+    const Vector3 walkAt(5.4f, 0, 9.2f), flyAt(9.0f, 0.8f, 9.2f);
+    Place(BuildPony(scene), walkAt, ThreeQuarters(walkAt, eye, -70));
+    Label(scene, "Pony walk", walkAt + Vector3(0, 0.25f, -1.8f), 0.45f);
+    GameObject* flying = Place(BuildPony(scene), flyAt, ThreeQuarters(flyAt, eye, -70));
     ModelAnimator(*flying)->SetBool("Flying", true);
-    Label(scene, "Pony fly", {9.75f, 2.7f, 9.2f});
+    Label(scene, "Pony fly", Vector3(flyAt.x, 0.25f, flyAt.z - 1.8f), 0.45f);
 }
 
 void EggView(Scene& scene) {
-    Backdrop(scene, {0, 3.6f, -7.2f}, {0, 0.55f, 1.2f}, 48);
-    const float xs[3] = {-3, 0, 3};
-    GameObject* whole = Place(BuildEgg(scene), {xs[0], 0, 0}, 20);
-    (void)whole;
-    Label(scene, "State 2", {xs[0], 1.75f, 0});
-    GameObject* opening = Place(BuildEgg(scene), {xs[1], 0, 0}, 20);
+    Backdrop(scene, {0, 5.2f, -8.2f}, {0, 0.4f, 0.6f}, 46);
+    const float xs[3] = {-3.4f, 0, 3.4f};
+    const float back = 2.6f, front = -1.6f;
+    Place(BuildEgg(scene), {xs[0], 0, back}, 20);
+    Label(scene, "State 2", {xs[0], 0.2f, back - 1.3f}, 0.4f);
+    GameObject* opening = Place(BuildEgg(scene), {xs[1], 0, back}, 20);
     ModelAnimator(*opening)->SetInteger("State", 1);
     ModelAnimator(*opening)->Play("Opening", 0.35f);
     ModelAnimator(*opening)->speed = 0;
-    Label(scene, "Opening", {xs[1], 1.75f, 0});
-    GameObject* opened = Place(BuildEgg(scene), {xs[2], 0, 0}, 20);
+    Label(scene, "Opening", {xs[1], 0.2f, back - 1.3f}, 0.4f);
+    GameObject* opened = Place(BuildEgg(scene), {xs[2], 0, back}, 20);
     ModelAnimator(*opened)->SetInteger("State", 1);
-    Label(scene, "State 1", {xs[2], 1.75f, 0});
+    Label(scene, "State 1", {xs[2], 0.2f, back - 1.3f}, 0.4f);
     // the three hatchlings, each in an opened egg, as the egg screen shows them
     const Type kinds[3] = {Type::PinkDragon, Type::LimeDragon, Type::BlueOrangeDragon};
     for (int k = 1; k <= 3; ++k) {
-        Vector3 at(xs[k - 1], 0, 3.4f);
-        GameObject* egg = Place(BuildEgg(scene), at, 20);
+        Vector3 at(xs[k - 1], 0, front);
+        GameObject* egg = Place(BuildEgg(scene), at, -40);  // the lid falls off behind, to the right
         ModelAnimator(*egg)->SetInteger("State", 1);
-        GameObject* hatchling = Place(BuildDragon(scene, kinds[k - 1]), at + Vector3(-0.15f, 0.12f, -0.4f), 160, 0.55f);
+        GameObject* hatchling = Place(BuildDragon(scene, kinds[k - 1]), at + Vector3(0, 0.15f, -0.15f), 165, 0.72f);
         ModelAnimator(*hatchling)->SetInteger("DragoInt", -k);
-        Label(scene, "DragoInt -" + std::to_string(k), at + Vector3(0, 1.8f, 0));
+        Label(scene, "DragoInt -" + std::to_string(k), at + Vector3(0, 0.2f, -1.3f), 0.4f);
     }
-    Label(scene, "点击孵化!", {0, 3.1f, 3.4f}, 0.5f, {1, 1, 1, 1});
+    Label(scene, "点击孵化!", {0, 2.9f, back + 1}, 0.6f, {1, 1, 1, 1});
 }
 
 void EffectsView(Scene& scene) {
     Backdrop(scene, {0, 4.2f, -9.5f}, {0, 1.0f, 1.5f}, 52);
     // fire breath, with the jaw open
-    GameObject* fire = Place(BuildDragon(scene, Type::OrangeDragon), {-4.2f, 0, 0.5f}, 120);
-    anim::Animator* fa = ModelAnimator(*fire);
-    fa->Play("Roar", 0.5f);
-    fa->speed = 0;
+    GameObject* fire = Place(BuildDragon(scene, Type::OrangeDragon), {-4.6f, 0, 0.8f}, 75);
     AddFireBreath(*fire).Play();
     Label(scene, "Fire", {-4.2f, 2.4f, 0.5f});
     // hearts over a happy pony and a happy dragon
     GameObject* pony = Place(BuildPony(scene), {0, 0, 0}, 170);
     pony->AddComponent<Replay>()->effect = AddHearts(*pony);
     Label(scene, "Hearts", {0, 2.6f, 0});
-    GameObject* happy = Place(BuildDragon(scene, Type::LightPinkDragon), {4.2f, 0, 0.5f}, 200);
+    GameObject* happy = Place(BuildDragon(scene, Type::LightPinkDragon), {4.2f, 0, 0.5f}, 215);
     happy->AddComponent<Replay>()->effect = AddHearts(*happy);
     // a dragon flying round above them, trailing from its wing tips
     GameObject* flyer = BuildDragon(scene, Type::AquaDragon);

@@ -51,22 +51,38 @@ Effect AddFireBreath(GameObject& dragonModel) {
     GameObject* root = Child(parent, "FireBreath", Vector3(0, -0.016f, 0.61f));
     Effect fx{root, {}};
 
+    // the body of the flame: yellow puffs that swell and redden; alpha above 1 keeps them solid
+    // for the first part of their life, so the fire reads as fire over grass and sky alike
     ParticleSystem* flame = Quiet(*root);
-    flame->emissionRate = 70;
-    flame->maxParticles = 220;
-    flame->startLifetime = 0.55f;
+    flame->emissionRate = 110;
+    flame->maxParticles = 300;
+    flame->startLifetime = 0.6f;
     flame->lifetimeSpread = 0.12f;
-    flame->startVelocity = Vector3(0, 0.2f, 4.2f);
-    flame->velocitySpread = Vector3(0.45f, 0.35f, 0.6f);
-    flame->gravity = Vector3(0, 1.2f, 0);  // hot air rises
+    flame->startVelocity = Vector3(0, 0.1f, 5.0f);
+    flame->velocitySpread = Vector3(0.5f, 0.35f, 0.7f);
+    flame->gravity = Vector3(0, 0.6f, 0);  // hot air rises a little
     flame->boxSize = Vector3(0.08f, 0.06f, 0.05f);
-    flame->startColor = Vector4(1.0f, 0.93f, 0.45f, 1.0f);
-    flame->endColor = Vector4(0.85f, 0.12f, 0.04f, 0.0f);
+    flame->startColor = Vector4(1.0f, 0.85f, 0.3f, 2.2f);
+    flame->endColor = Vector4(0.9f, 0.18f, 0.04f, 0.0f);
     flame->startSize = 0.14f;
-    flame->endSize = 0.75f;
+    flame->endSize = 0.95f;
     flame->shape = ParticleShape::Circle;
-    flame->additive = true;
     fx.systems.push_back(flame);
+
+    // the white-hot core right at the mouth
+    GameObject* coreObject = Child(*root, "Core", Vector3(0));
+    ParticleSystem* core = Quiet(*coreObject);
+    core->emissionRate = 60;
+    core->startLifetime = 0.22f;
+    core->startVelocity = Vector3(0, 0, 3.6f);
+    core->velocitySpread = Vector3(0.2f, 0.2f, 0.4f);
+    core->startColor = Vector4(1, 0.97f, 0.7f, 1);
+    core->endColor = Vector4(1, 0.55f, 0.1f, 0);
+    core->startSize = 0.1f;
+    core->endSize = 0.32f;
+    core->shape = ParticleShape::Circle;
+    core->additive = true;
+    fx.systems.push_back(core);
 
     GameObject* sparksObject = Child(*root, "Sparks", Vector3(0));
     ParticleSystem* sparks = Quiet(*sparksObject);
@@ -99,8 +115,10 @@ Effect AddHearts(GameObject& model) {
     hearts->velocitySpread = Vector3(0.45f, 0.25f, 0.45f);
     hearts->gravity = Vector3(0, 0.25f, 0);
     hearts->boxSize = Vector3(0.9f, 0.3f, 0.9f);
-    hearts->startColor = Vector4(1.0f, 0.28f, 0.5f, 1);
-    hearts->endColor = Vector4(1.0f, 0.55f, 0.75f, 0);
+    // solid for most of their rise (alpha above 1 holds), fading only towards the end: a half-faded
+    // pink heart over grass would look brown
+    hearts->startColor = Vector4(1.0f, 0.25f, 0.5f, 2.5f);
+    hearts->endColor = Vector4(1.0f, 0.45f, 0.7f, 0);
     hearts->startSize = 0.22f;
     hearts->endSize = 0.34f;
     hearts->shape = ParticleShape::Heart;
@@ -117,15 +135,15 @@ Effect AddWingTrails(GameObject& dragonModel) {
         GameObject* at = Child(parent, "WingTrail", Vector3(side * 0.6f, 0, 0));
         if (!fx.object) fx.object = at;
         ParticleSystem* trail = Quiet(*at);
-        trail->emissionRate = 45;
-        trail->startLifetime = 0.6f;
+        trail->emissionRate = 140;
+        trail->startLifetime = 0.7f;
         trail->startVelocity = Vector3(0);
         trail->velocitySpread = Vector3(0.03f);
         trail->simulateInWorldSpace = true;  // left behind in the air as the dragon flies on
-        trail->startColor = Vector4(1, 1, 1, 0.55f);
-        trail->endColor = Vector4(0.75f, 0.88f, 1, 0);
-        trail->startSize = 0.13f;
-        trail->endSize = 0.03f;
+        trail->startColor = Vector4(1, 1, 1, 1.2f);
+        trail->endColor = Vector4(0.6f, 0.85f, 1, 0);
+        trail->startSize = 0.16f;
+        trail->endSize = 0.04f;
         trail->shape = ParticleShape::Circle;
         fx.systems.push_back(trail);
     }

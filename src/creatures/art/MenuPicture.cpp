@@ -10,8 +10,8 @@ namespace ew::creature_art {
 
 void SetUpMenuCamera(Camera& camera) {
     // the dragon's middle stands about 0.9 above its feet; it faces mostly towards -z
-    const Vector3 target = kMenuPicturePlace + Vector3(0, 0.8f, 0);
-    const Vector3 eye = kMenuPicturePlace + Vector3(-0.6f, 2.1f, -5.2f);
+    const Vector3 target = kMenuPicturePlace + Vector3(0.05f, 0.78f, 0);
+    const Vector3 eye = kMenuPicturePlace + Vector3(-0.4f, 1.45f, -3.6f);
     camera.transform().SetPosition(eye);
     camera.transform().SetRotation(math::LookRotation(target - eye));
     camera.fieldOfView = 40;

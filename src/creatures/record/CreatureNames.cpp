@@ -54,7 +54,8 @@ const char* CreatureEnglishName(Creature::CreatureType type) {
 
 std::vector<std::pair<std::string, std::string>> CreatureNameTexts() {
     std::vector<std::pair<std::string, std::string>> out;
-    for (const Names& n : kNames) out.emplace_back(n.chinese, n.english);
+    for (const Names& n : kNames)
+        out.emplace_back(n.chinese, n.english);
     return out;
 }
 

@@ -91,7 +91,8 @@ std::string RefusalOf(const ew::Save& save) {
         auto [block, key] = stack.back();
         stack.pop_back();
         if (auto* fire = dynamic_cast<ew::BlockFire*>(block)) {
-            if (fire->overrideBlock && fire->overrideBlock->isFire) {
+            // by its class: the stored isFire flag is whatever the file says
+            if (dynamic_cast<ew::BlockFire*>(fire->overrideBlock.get())) {
                 const std::string where = "at " + std::to_string(key->x) + "," + std::to_string(key->y) + "," +
                                           std::to_string(key->z);
                 return std::string(fire->overrideBlock.get() == fire ? "a fire that burns itself"

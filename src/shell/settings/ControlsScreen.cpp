@@ -28,14 +28,17 @@ constexpr float kKeysWidth = 340, kPadWidth = 220;
 }  // namespace
 
 bool KeyCatcher::OnKeyDown(const std::string& key) {
-    if (!listening || !onKey) return false;
+    if (!listening || !onKey)
+        return false;
     return onKey(key);
 }
 
 void KeyCatcher::OnDeselect() {
-    if (!listening) return;
+    if (!listening)
+        return;
     listening = false;
-    if (onCancel) onCancel();
+    if (onCancel)
+        onCancel();
 }
 
 KeyCatcher* ControlsScreenController::keyButton(std::size_t line) const {
@@ -43,7 +46,8 @@ KeyCatcher* ControlsScreenController::keyButton(std::size_t line) const {
 }
 
 void ControlsScreenController::Rebuild() {
-    if (!list) return;
+    if (!list)
+        return;
     for (GameObject* row : rows_) {
         row->SetActive(false);  // gone at once; destroyed at the end of the frame
         scene().Destroy(row);
@@ -59,7 +63,8 @@ void ControlsScreenController::Rebuild() {
         const ControlLine line = lines_[i];
         const float y = -kRowHeight * static_cast<float>(i);
         GameObject* row = Box(s, "Control " + line.caption, list->gameObject(), {0, 1}, {960, kRowHeight}, {0, y});
-        if (i % 2 == 0) Fill(row, Vector4(1, 1, 1, 0.05f), 6);
+        if (i % 2 == 0)
+            Fill(row, Vector4(1, 1, 1, 0.05f), 6);
         rows_.push_back(row);
         Label(Box(s, "Caption", row, {0, 0.5f}, {300, kRowHeight}, {kCaptionX, 0}), line.caption, 26,
               ui::TextAnchor::MiddleLeft);
@@ -91,29 +96,38 @@ void ControlsScreenController::Rebuild() {
 }
 
 void ControlsScreenController::Listen(std::size_t line) {
-    if (line >= lines_.size()) return;
+    if (line >= lines_.size())
+        return;
     if (!CanRebind(lines_[line])) {
         SetStatus("这个动作用鼠标和右摇杆，不用按键。");
         return;
     }
     listening_ = static_cast<int>(line);
-    if (buttons_[line]) buttons_[line]->listening = true;
+    if (buttons_[line])
+        buttons_[line]->listening = true;
     const std::string caption = lines_[line].caption;
-    if (status) SetLocalizedText(status, [caption] { return texts::Fill(Tr("按下一个键给“{}”（Esc 取消）"), Tr(caption)); });
+    if (status)
+        SetLocalizedText(status, [caption] { return texts::Fill(Tr("按下一个键给“{}”（Esc 取消）"), Tr(caption)); });
     RefreshRows();
 }
 
 bool ControlsScreenController::Assign(const std::string& key) {
-    if (listening_ < 0 || static_cast<std::size_t>(listening_) >= lines_.size()) return false;
+    if (listening_ < 0 || static_cast<std::size_t>(listening_) >= lines_.size())
+        return false;
     if (key == "escape") {
         StopListening();
         SetStatus("点击一个动作，再按下新的键。");
         return true;
     }
     switch (CheckKey(key)) {
-        case KeyUse::Reserved: SetStatus("这个键留给游戏自己用，请换一个。"); return true;
-        case KeyUse::Unstorable: SetStatus("这个键不能保存在按键文件里，请换一个。"); return true;
-        case KeyUse::Free: break;
+        case KeyUse::Reserved:
+            SetStatus("这个键留给游戏自己用，请换一个。");
+            return true;
+        case KeyUse::Unstorable:
+            SetStatus("这个键不能保存在按键文件里，请换一个。");
+            return true;
+        case KeyUse::Free:
+            break;
     }
     const ControlLine line = lines_[static_cast<std::size_t>(listening_)];
     std::string error;
@@ -131,17 +145,21 @@ void ControlsScreenController::ResetToDefaults() {
     std::string error;
     const bool saved = SaveInputBindings(LoadedDefaultBindings().bindings, &error);
     Rebuild();
-    if (saved) SetStatus("已恢复默认按键。");
-    else if (status) SetLocalizedText(status, [error] { return Tr("按键无法保存：") + error; });
+    if (saved)
+        SetStatus("已恢复默认按键。");
+    else if (status)
+        SetLocalizedText(status, [error] { return Tr("按键无法保存：") + error; });
 }
 
 void ControlsScreenController::Update() {
     // Escape closes the screen unless a line is waiting for a key (then the key button takes it)
-    if (listening_ < 0 && panel && panel->activeSelf() && Input::GetKeyDown("escape")) panel->SetActive(false);
+    if (listening_ < 0 && panel && panel->activeSelf() && Input::GetKeyDown("escape"))
+        panel->SetActive(false);
 }
 
 void ControlsScreenController::SetStatus(const std::string& chinese) {
-    if (status) SetLocalizedText(status, chinese);
+    if (status)
+        SetLocalizedText(status, chinese);
 }
 
 void ControlsScreenController::StopListening() {
@@ -154,7 +172,15 @@ void ControlsScreenController::StopListening() {
 
 void ControlsScreenController::RefreshRows() {
     for (GameObject* row : rows_)
-        for (auto* l : row->GetComponentsInChildren<LocalizedText>()) l->Refresh();
+        for (auto* l : row->GetComponentsInChildren<LocalizedText>())
+            l->Refresh();
+    // the line waiting for a key lights up
+    const ui::Style& st = ui::style();
+    for (std::size_t i = 0; i < buttons_.size(); ++i) {
+        auto* image = buttons_[i]->GetComponent<ui::Image>();
+        if (image && buttons_[i]->interactable)
+            image->color = static_cast<int>(i) == listening_ ? st.accent : st.track;
+    }
 }
 
 ControlsScreen BuildControlsScreen(Scene& scene, GameObject* parent) {
@@ -165,7 +191,8 @@ ControlsScreen BuildControlsScreen(Scene& scene, GameObject* parent) {
     out.panel = panel;
     GameObject* window = DialogWindow(scene, panel, {1000, 660});
     // opaque: it opens over the settings window, whose rows must not show through
-    if (auto* image = window->GetComponent<ui::Image>()) image->color.a = 1;
+    if (auto* image = window->GetComponent<ui::Image>())
+        image->color.a = 1;
     Label(Box(scene, "Title", window, {0.5f, 1}, {600, 72}, {0, -16}), "按键设置", 44, ui::TextAnchor::MiddleCenter,
           kHeading);
     GameObject* header = Box(scene, "Header", window, {0.5f, 1}, {960, 40}, {0, -92});
@@ -185,7 +212,8 @@ ControlsScreen BuildControlsScreen(Scene& scene, GameObject* parent) {
     scroll->SetContent(contentRect);
 
     ui::Text* status = Label(Box(scene, "Status", window, {0.5f, 0}, {940, 40}, {0, 108}), "", 24);
-    ui::Button* reset = MakeButton(scene, window, "Reset Controls", "恢复默认", kSecondary, {0.5f, 0}, {300, 76}, {-170, 24});
+    ui::Button* reset =
+        MakeButton(scene, window, "Reset Controls", "恢复默认", kSecondary, {0.5f, 0}, {300, 76}, {-170, 24});
     ui::Button* back = MakeButton(scene, window, "Controls Back", "返回", st.button, {0.5f, 0}, {300, 76}, {170, 24});
 
     auto* c = panel->AddComponent<ControlsScreenController>();

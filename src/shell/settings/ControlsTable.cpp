@@ -43,11 +43,14 @@ constexpr GameLine kGameLines[] = {
 
 const std::vector<InputSource>* SourcesOf(const InputBindings& b, const ControlLine& line) {
     if (line.slot == ControlSlot::Button) {
-        if (auto it = b.buttons.find(line.action); it != b.buttons.end()) return &it->second;
-        if (auto it = b.toggles.find(line.action); it != b.toggles.end()) return &it->second;
+        if (auto it = b.buttons.find(line.action); it != b.buttons.end())
+            return &it->second;
+        if (auto it = b.toggles.find(line.action); it != b.toggles.end())
+            return &it->second;
         return nullptr;
     }
-    if (auto it = b.axes.find(line.action); it != b.axes.end()) return &it->second;
+    if (auto it = b.axes.find(line.action); it != b.axes.end())
+        return &it->second;
     return nullptr;
 }
 
@@ -62,34 +65,42 @@ bool HasKeyPair(const std::vector<InputSource>& sources) {
 // The key the line holds now: its first key, or the first pair's half; empty when none.
 std::string CurrentKey(const InputBindings& b, const ControlLine& line) {
     const std::vector<InputSource>* sources = SourcesOf(b, line);
-    if (!sources) return "";
+    if (!sources)
+        return "";
     for (const InputSource& s : *sources) {
-        if (line.slot == ControlSlot::Button && s.kind == Kind::Key) return s.name;
-        if (s.kind == Kind::KeyPair && line.slot == ControlSlot::AxisPositive) return s.name;
-        if (s.kind == Kind::KeyPair && line.slot == ControlSlot::AxisNegative) return s.negative;
+        if (line.slot == ControlSlot::Button && s.kind == Kind::Key)
+            return s.name;
+        if (s.kind == Kind::KeyPair && line.slot == ControlSlot::AxisPositive)
+            return s.name;
+        if (s.kind == Kind::KeyPair && line.slot == ControlSlot::AxisNegative)
+            return s.negative;
     }
     return "";
 }
 
 std::string Join(const std::vector<std::string>& parts) {
-    if (parts.empty()) return "—";
+    if (parts.empty())
+        return "—";
     std::string out;
     for (const std::string& p : parts) {
-        if (!out.empty()) out += " / ";
+        if (!out.empty())
+            out += " / ";
         out += p;
     }
     return out;
 }
 
 void AddOnce(std::vector<std::string>& parts, std::string part) {
-    if (std::find(parts.begin(), parts.end(), part) == parts.end()) parts.push_back(std::move(part));
+    if (std::find(parts.begin(), parts.end(), part) == parts.end())
+        parts.push_back(std::move(part));
 }
 
 std::string TitleCase(std::string_view text) {
     std::string out(text);
     bool start = true;
     for (char& c : out) {
-        if (start && c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+        if (start && c >= 'a' && c <= 'z')
+            c = static_cast<char>(c - 'a' + 'A');
         start = c == ' ';
     }
     return out;
@@ -102,18 +113,21 @@ std::vector<ControlLine> ControlLines(const InputBindings& bindings) {
     std::vector<std::string> shown;
     for (const GameLine& g : kGameLines) {
         ControlLine line{g.action, g.slot, g.caption};
-        if (!SourcesOf(bindings, line)) continue;
+        if (!SourcesOf(bindings, line))
+            continue;
         lines.push_back(line);
         shown.push_back(g.action);
     }
     auto known = [&](const std::string& name) { return std::find(shown.begin(), shown.end(), name) != shown.end(); };
     for (const auto* map : {&bindings.buttons, &bindings.toggles}) {
         for (const auto& [name, sources] : *map) {
-            if (!known(name)) lines.push_back({name, ControlSlot::Button, name});
+            if (!known(name))
+                lines.push_back({name, ControlSlot::Button, name});
         }
     }
     for (const auto& [name, sources] : bindings.axes) {
-        if (known(name)) continue;
+        if (known(name))
+            continue;
         if (HasKeyPair(sources)) {
             lines.push_back({name, ControlSlot::AxisPositive, name + " +"});
             lines.push_back({name, ControlSlot::AxisNegative, name + " -"});
@@ -126,51 +140,74 @@ std::vector<ControlLine> ControlLines(const InputBindings& bindings) {
 
 std::string KeyDisplayName(std::string_view key) {
     static const std::map<std::string, std::string, std::less<>> names = {
-        {"space", "空格键"},        {"left shift", "左 Shift"},  {"right shift", "右 Shift"},
-        {"left ctrl", "左 Ctrl"},   {"right ctrl", "右 Ctrl"},   {"left alt", "左 Alt"},
-        {"right alt", "右 Alt"},    {"escape", "Esc"},           {"return", "回车键"},
-        {"backspace", "退格键"},    {"up", "上方向键"},          {"down", "下方向键"},
-        {"left", "左方向键"},       {"right", "右方向键"},
+        {"space", "空格键"},       {"left shift", "左 Shift"}, {"right shift", "右 Shift"}, {"left ctrl", "左 Ctrl"},
+        {"right ctrl", "右 Ctrl"}, {"left alt", "左 Alt"},     {"right alt", "右 Alt"},     {"escape", "Esc"},
+        {"return", "回车键"},      {"backspace", "退格键"},    {"up", "上方向键"},          {"down", "下方向键"},
+        {"left", "左方向键"},      {"right", "右方向键"},
     };
-    if (auto it = names.find(key); it != names.end()) return Tr(it->second);
+    if (auto it = names.find(key); it != names.end())
+        return Tr(it->second);
     return TitleCase(key);
 }
 
 std::string PadDisplayName(std::string_view name) {
     static const std::map<std::string, std::string, std::less<>> names = {
-        {"a", "A"},           {"b", "B"},           {"x", "X"},
-        {"y", "Y"},           {"back", "Back"},     {"start", "Start"},
-        {"guide", "Guide"},   {"leftshoulder", "LB"}, {"rightshoulder", "RB"},
-        {"lefttrigger", "LT"}, {"righttrigger", "RT"}, {"leftstick", "左摇杆按下"},
-        {"rightstick", "右摇杆按下"}, {"leftx", "左摇杆"}, {"lefty", "左摇杆"},
-        {"rightx", "右摇杆"}, {"righty", "右摇杆"},   {"dpup", "十字键上"},
-        {"dpdown", "十字键下"}, {"dpleft", "十字键左"}, {"dpright", "十字键右"},
+        {"a", "A"},
+        {"b", "B"},
+        {"x", "X"},
+        {"y", "Y"},
+        {"back", "Back"},
+        {"start", "Start"},
+        {"guide", "Guide"},
+        {"leftshoulder", "LB"},
+        {"rightshoulder", "RB"},
+        {"lefttrigger", "LT"},
+        {"righttrigger", "RT"},
+        {"leftstick", "左摇杆按下"},
+        {"rightstick", "右摇杆按下"},
+        {"leftx", "左摇杆"},
+        {"lefty", "左摇杆"},
+        {"rightx", "右摇杆"},
+        {"righty", "右摇杆"},
+        {"dpup", "十字键上"},
+        {"dpdown", "十字键下"},
+        {"dpleft", "十字键左"},
+        {"dpright", "十字键右"},
     };
-    if (auto it = names.find(name); it != names.end()) return Tr(it->second);
+    if (auto it = names.find(name); it != names.end())
+        return Tr(it->second);
     return TitleCase(name);
 }
 
 std::string KeysText(const InputBindings& bindings, const ControlLine& line) {
     const std::vector<InputSource>* sources = SourcesOf(bindings, line);
-    if (!sources) return Join({});
-    if (line.slot == ControlSlot::Look) return Tr("鼠标");
+    if (!sources)
+        return Join({});
+    if (line.slot == ControlSlot::Look)
+        return Tr("鼠标");
     std::vector<std::string> parts;
     for (const InputSource& s : *sources) {
         switch (s.kind) {
             case Kind::Key:
-                if (line.slot == ControlSlot::Button) AddOnce(parts, KeyDisplayName(s.name));
+                if (line.slot == ControlSlot::Button)
+                    AddOnce(parts, KeyDisplayName(s.name));
                 break;
             case Kind::KeyPair:
-                if (line.slot == ControlSlot::AxisPositive) AddOnce(parts, KeyDisplayName(s.name));
-                if (line.slot == ControlSlot::AxisNegative) AddOnce(parts, KeyDisplayName(s.negative));
+                if (line.slot == ControlSlot::AxisPositive)
+                    AddOnce(parts, KeyDisplayName(s.name));
+                if (line.slot == ControlSlot::AxisNegative)
+                    AddOnce(parts, KeyDisplayName(s.negative));
                 break;
             case Kind::MouseButton: {
                 const char* mouse[] = {"鼠标左键", "鼠标右键", "鼠标中键"};
-                if (s.mouseButton >= 0 && s.mouseButton < 3) AddOnce(parts, Tr(mouse[s.mouseButton]));
-                else AddOnce(parts, Tr("鼠标键") + " " + std::to_string(s.mouseButton));
+                if (s.mouseButton >= 0 && s.mouseButton < 3)
+                    AddOnce(parts, Tr(mouse[s.mouseButton]));
+                else
+                    AddOnce(parts, Tr("鼠标键") + " " + std::to_string(s.mouseButton));
                 break;
             }
-            default: break;
+            default:
+                break;
         }
     }
     return Join(parts);
@@ -181,28 +218,36 @@ std::string PadText(const InputBindings& bindings, const ControlLine& line) {
     std::vector<std::string> parts;
     if (sources) {
         for (const InputSource& s : *sources) {
-            if (s.kind == Kind::PadButton || s.kind == Kind::PadAxis) AddOnce(parts, PadDisplayName(s.name));
+            if (s.kind == Kind::PadButton || s.kind == Kind::PadAxis)
+                AddOnce(parts, PadDisplayName(s.name));
         }
     }
     return Join(parts);
 }
 
 KeyUse CheckKey(std::string_view key) {
-    if (key == "escape" || key == "f1" || key == "f2" || key == "f3" || key == "f4" || key == "f11") return KeyUse::Reserved;
+    if (key == "escape" || key == "f1" || key == "f2" || key == "f3" || key == "f4" || key == "f11")
+        return KeyUse::Reserved;
     // the bindings file separates sources with ',' and the keys of a pair with '/'
-    if (key.empty() || key.find_first_of(",/") != std::string_view::npos) return KeyUse::Unstorable;
+    if (key.empty() || key.find_first_of(",/") != std::string_view::npos)
+        return KeyUse::Unstorable;
     return KeyUse::Free;
 }
 
-bool CanRebind(const ControlLine& line) { return line.slot != ControlSlot::Look; }
+bool CanRebind(const ControlLine& line) {
+    return line.slot != ControlSlot::Look;
+}
 
 InputBindings Rebind(const InputBindings& bindings, const ControlLine& line, const std::string& key) {
     InputBindings out = bindings;
     std::vector<InputSource>* own = SourcesOf(out, line);
-    if (!own || !CanRebind(line) || CheckKey(key) != KeyUse::Free) return out;
-    if (line.slot != ControlSlot::Button && !HasKeyPair(*own)) return out;
+    if (!own || !CanRebind(line) || CheckKey(key) != KeyUse::Free)
+        return out;
+    if (line.slot != ControlSlot::Button && !HasKeyPair(*own))
+        return out;
     const std::string old = CurrentKey(out, line);
-    if (old == key) return out;
+    if (old == key)
+        return out;
 
     // the key leaves the line that has it, which takes the one given up here
     for (auto* map : {&out.buttons, &out.toggles, &out.axes}) {
@@ -215,11 +260,14 @@ InputBindings Rebind(const InputBindings& bindings, const ControlLine& line, con
                         it = sources.erase(it);
                         continue;
                     }
-                    if (!old.empty()) it->name = old;
+                    if (!old.empty())
+                        it->name = old;
                 }
                 if (it->kind == Kind::KeyPair && !old.empty()) {
-                    if (it->name == key) it->name = old;
-                    if (it->negative == key) it->negative = old;
+                    if (it->name == key)
+                        it->name = old;
+                    if (it->negative == key)
+                        it->negative = old;
                 }
                 ++it;
             }
@@ -230,13 +278,17 @@ InputBindings Rebind(const InputBindings& bindings, const ControlLine& line, con
     own = SourcesOf(out, line);
     if (line.slot == ControlSlot::Button) {
         auto first = std::find_if(own->begin(), own->end(), [](const InputSource& s) { return s.kind == Kind::Key; });
-        if (first != own->end()) first->name = key;
-        else own->insert(own->begin(), InputSource::Key(key));
+        if (first != own->end())
+            first->name = key;
+        else
+            own->insert(own->begin(), InputSource::Key(key));
         return out;
     }
     auto pair = std::find_if(own->begin(), own->end(), [](const InputSource& s) { return s.kind == Kind::KeyPair; });
-    if (line.slot == ControlSlot::AxisPositive) pair->name = key;
-    else pair->negative = key;
+    if (line.slot == ControlSlot::AxisPositive)
+        pair->name = key;
+    else
+        pair->negative = key;
     return out;
 }
 

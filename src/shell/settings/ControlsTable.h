@@ -31,7 +31,7 @@ enum class ControlSlot {
 };
 
 struct ControlLine {
-    std::string action;   // the bindings' name ("Jump", "Vertical")
+    std::string action;  // the bindings' name ("Jump", "Vertical")
     ControlSlot slot = ControlSlot::Button;
     std::string caption;  // in Chinese, shown through Tr
 };

@@ -96,17 +96,18 @@ HelpOverlay* BuildHelpOverlay(ew::Scene& scene, ew::GameObject* canvas) {
     using namespace ew::uib;
     RegisterHelpTexts();
     RegisterControlsTexts();
-    ew::GameObject* panel = Box(scene, "Help", canvas, {1, 0.5f}, {600, 640}, {-24, 0});
+    // at the bottom right, clear of the graphics button and the fly time above it
+    ew::GameObject* panel = Box(scene, "Help", canvas, {1, 0}, {600, 540}, {-24, 24});
     Fill(panel, ew::Vector4(0.06f, 0.07f, 0.10f, 0.86f), 12)->raycastTarget = false;
     Label(Box(scene, "Title", panel, {0.5f, 1}, {560, 56}, {0, -12}), "操作说明", 34, ew::ui::TextAnchor::MiddleCenter,
           kHeading);
-    ew::ui::Text* captions = Label(Box(scene, "Actions", panel, {0, 1}, {250, 560}, {24, -76}), "", 21,
+    ew::ui::Text* captions = Label(Box(scene, "Actions", panel, {0, 1}, {250, 450}, {24, -76}), "", 21,
                                    ew::ui::TextAnchor::UpperLeft);
-    ew::ui::Text* keys = Label(Box(scene, "Keys", panel, {0, 1}, {320, 560}, {270, -76}), "", 21,
+    ew::ui::Text* keys = Label(Box(scene, "Keys", panel, {0, 1}, {320, 450}, {270, -76}), "", 21,
                                ew::ui::TextAnchor::UpperLeft, ew::Vector4(1, 0.93f, 0.70f, 1));
     captions->wrap = keys->wrap = false;
 
-    ew::GameObject* hint = Box(scene, "Help Hint", canvas, {0.5f, 1}, {520, 56}, {0, -24});
+    ew::GameObject* hint = Box(scene, "Help Hint", canvas, {0.5f, 1}, {440, 56}, {0, -24});
     Fill(hint, ew::Vector4(0.06f, 0.07f, 0.10f, 0.72f), 28)->raycastTarget = false;
     Label(Stretched(scene, "Label", hint), "按 F1 查看操作说明", 26, ew::ui::TextAnchor::MiddleCenter);
     hint->SetActive(false);

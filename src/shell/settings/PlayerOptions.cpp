@@ -9,29 +9,38 @@ namespace shell {
 using ew::texts::Language;
 
 Language StartLanguage() {
-    if (auto stored = ew::texts::LanguageFromCode(Serialization::GetString(kLanguageKey, ""))) return *stored;
+    if (auto stored = ew::texts::LanguageFromCode(Serialization::GetString(kLanguageKey, "")))
+        return *stored;
     return ew::texts::LanguageFromEnvironment();
 }
 
-void ApplyStartLanguage() { ew::texts::SetCurrent(StartLanguage()); }
+void ApplyStartLanguage() {
+    ew::texts::SetCurrent(StartLanguage());
+}
 
 void ChooseLanguage(Language language) {
     ew::texts::SetCurrent(language);
     Serialization::SetString(kLanguageKey, ew::texts::LanguageCode(language));
 }
 
-bool InvertLook() { return Serialization::GetBool(kInvertLookKey, false); }
+bool InvertLook() {
+    return Serialization::GetBool(kInvertLookKey, false);
+}
 
-void SetInvertLook(bool invert) { Serialization::SetBool(kInvertLookKey, invert); }
+void SetInvertLook(bool invert) {
+    Serialization::SetBool(kInvertLookKey, invert);
+}
 
 float FieldOfView() {
     const float v = Serialization::GetFloat(kFieldOfViewKey, kDefaultFieldOfView);
-    if (!std::isfinite(v) || v < kMinFieldOfView || v > kMaxFieldOfView) return kDefaultFieldOfView;
+    if (!std::isfinite(v) || v < kMinFieldOfView || v > kMaxFieldOfView)
+        return kDefaultFieldOfView;
     return v;
 }
 
 void SetFieldOfView(float degrees) {
-    if (!std::isfinite(degrees)) return;
+    if (!std::isfinite(degrees))
+        return;
     Serialization::SetFloat(kFieldOfViewKey, std::fmin(std::fmax(degrees, kMinFieldOfView), kMaxFieldOfView));
 }
 

@@ -12,9 +12,9 @@
 
 namespace shell {
 
-inline constexpr const char* kLanguageKey = "Language";       // text "zh" or "en"
-inline constexpr const char* kInvertLookKey = "InvertLook";   // flag
-inline constexpr const char* kFieldOfViewKey = "FieldOfView"; // float, degrees (vertical)
+inline constexpr const char* kLanguageKey = "Language";        // text "zh" or "en"
+inline constexpr const char* kInvertLookKey = "InvertLook";    // flag
+inline constexpr const char* kFieldOfViewKey = "FieldOfView";  // float, degrees (vertical)
 
 inline constexpr float kDefaultFieldOfView = 60;
 inline constexpr float kMinFieldOfView = 50;

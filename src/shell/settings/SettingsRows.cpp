@@ -20,7 +20,9 @@ using namespace ew;
 using namespace ew::uib;
 using namespace SettingsGrid;
 
-std::string Degrees(float v) { return std::to_string(static_cast<int>(std::lround(v))) + "°"; }
+std::string Degrees(float v) {
+    return std::to_string(static_cast<int>(std::lround(v))) + "°";
+}
 
 void SetOn(ui::Toggle* on, ui::Toggle* off, bool value) {
     // the one to switch on first: in a toggle group the last one on cannot be switched off
@@ -43,8 +45,10 @@ public:
 
 }  // namespace
 
-GameObject* SettingsRow(Scene& scene, GameObject* window, const std::string& name, const std::string& caption, int index) {
-    GameObject* r = Box(scene, name, window, {0, 1}, {kWindowWidth - 2 * kCaptionX, kRowHeight}, {kCaptionX, RowY(index)});
+GameObject* SettingsRow(Scene& scene, GameObject* window, const std::string& name, const std::string& caption,
+                        int index) {
+    GameObject* r =
+        Box(scene, name, window, {0, 1}, {kWindowWidth - 2 * kCaptionX, kRowHeight}, {kCaptionX, RowY(index)});
     Label(Box(scene, "Caption", r, {0, 0.5f}, {kCaptionWidth, kRowHeight}), caption, 30, ui::TextAnchor::MiddleLeft);
     return r;
 }
@@ -66,10 +70,12 @@ OptionRows BuildOptionRows(Scene& scene, GameObject* panel, GameObject* window, 
     out.chinese = RowSegment(scene, language, "Chinese", "中文", 0, languages);
     out.english = RowSegment(scene, language, "English", "English", 1, languages);
     out.chinese->onValueChanged.AddListener([](bool on) {
-        if (on) ChooseLanguage(texts::Language::Chinese);
+        if (on)
+            ChooseLanguage(texts::Language::Chinese);
     });
     out.english->onValueChanged.AddListener([](bool on) {
-        if (on) ChooseLanguage(texts::Language::English);
+        if (on)
+            ChooseLanguage(texts::Language::English);
     });
 
     GameObject* invert = SettingsRow(scene, window, "Invert Look", "反转上下视角", invertRow);
@@ -85,9 +91,9 @@ OptionRows BuildOptionRows(Scene& scene, GameObject* panel, GameObject* window, 
     out.fieldOfView->SetRange(kMinFieldOfView, kMaxFieldOfView);
     out.fieldOfView->wholeNumbers = true;
     out.fieldOfView->SetValueWithoutNotify(FieldOfView());
-    out.fieldOfViewValue = Label(Box(scene, "Value", view, {0, 0.5f}, {100, kRowHeight},
-                                     {kChoicesX - kCaptionX + kSliderWidth + 16, 0}),
-                                 Degrees(out.fieldOfView->value()), 28, ui::TextAnchor::MiddleLeft);
+    out.fieldOfViewValue =
+        Label(Box(scene, "Value", view, {0, 0.5f}, {100, kRowHeight}, {kChoicesX - kCaptionX + kSliderWidth + 16, 0}),
+              Degrees(out.fieldOfView->value()), 28, ui::TextAnchor::MiddleLeft);
     ui::Text* value = out.fieldOfViewValue;
     out.fieldOfView->onValueChanged.AddListener([value](float v) {
         SetFieldOfView(v);
@@ -95,7 +101,8 @@ OptionRows BuildOptionRows(Scene& scene, GameObject* panel, GameObject* window, 
     });
 
     out.controls = BuildControlsScreen(scene, panel);
-    out.controlsButton = MakeButton(scene, window, "Controls", "按键设置", kSecondary, {0.5f, 0}, {280, 76}, {buttonX, 24});
+    out.controlsButton =
+        MakeButton(scene, window, "Controls", "按键设置", kSecondary, {0.5f, 0}, {280, 76}, {buttonX, 24});
     GameObject* controlsPanel = out.controls.panel;
     out.controlsButton->onClick.AddListener([controlsPanel] { controlsPanel->SetActive(true); });
 

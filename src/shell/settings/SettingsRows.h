@@ -25,22 +25,24 @@ namespace shell {
 namespace SettingsGrid {
 inline constexpr float kWindowWidth = 1000;
 inline constexpr float kWindowHeight = 660;
-inline constexpr float kCaptionX = 50;    // a row's left edge, where its caption starts
+inline constexpr float kCaptionX = 50;  // a row's left edge, where its caption starts
 inline constexpr float kCaptionWidth = 260;
-inline constexpr float kChoicesX = 320;   // where its choices start
+inline constexpr float kChoicesX = 320;  // where its choices start
 inline constexpr float kRowHeight = 72;
 inline constexpr float kSegmentWidth = 160;
 inline constexpr float kSegmentHeight = 60;
 inline constexpr float kSegmentStep = 172;
 inline constexpr float kSliderWidth = 440;
 // The top of row `index` (0 first) below the window's top edge.
-inline float RowY(int index) { return -100.0f - 76.0f * static_cast<float>(index); }
+inline float RowY(int index) {
+    return -100.0f - 76.0f * static_cast<float>(index);
+}
 }  // namespace SettingsGrid
 
 // One row: its caption on the left; the choices go into the returned object from
 // kChoicesX - kCaptionX on.
-ew::GameObject* SettingsRow(ew::Scene& scene, ew::GameObject* window, const std::string& name, const std::string& caption,
-                            int index);
+ew::GameObject* SettingsRow(ew::Scene& scene, ew::GameObject* window, const std::string& name,
+                            const std::string& caption, int index);
 // A segment of a row of choices, `slot` places from the left.
 ew::ui::Toggle* RowSegment(ew::Scene& scene, ew::GameObject* row, const std::string& name, const std::string& text,
                            int slot, ew::ui::ToggleGroup* group);

@@ -35,7 +35,8 @@ const Vector4 kProblem{1, 0.62f, 0.55f, 1};
 }  // namespace
 
 WorldFolders WorldsPanel::Folders() const {
-    if (dataFolder) return WorldFolders(*dataFolder);
+    if (dataFolder)
+        return WorldFolders(*dataFolder);
     try {
         return WorldFolders::InDataFolder();
     } catch (const std::filesystem::filesystem_error& e) {
@@ -45,7 +46,8 @@ WorldFolders WorldsPanel::Folders() const {
 }
 
 void WorldsPanel::Refresh() {
-    if (!list || !group) return;
+    if (!list || !group)
+        return;
     for (GameObject* old : rowObjects_) {
         old->SetActive(false);  // gone at once; destroyed at the end of the frame
         scene().Destroy(old);
@@ -56,41 +58,51 @@ void WorldsPanel::Refresh() {
     // a chosen world that is not listed (a --world never saved) is shown too, so the list says
     // what Play loads
     const std::string chosen = ChosenWorld().name;
-    if (std::find(names_.begin(), names_.end(), chosen) == names_.end()) names_.push_back(chosen);
+    if (std::find(names_.begin(), names_.end(), chosen) == names_.end())
+        names_.push_back(chosen);
     list->sizeDelta.y = kRowHeight * static_cast<float>(names_.size());
     for (std::size_t i = 0; i < names_.size(); ++i) {
         const std::string name = names_[i];
-        ui::Toggle* t = MakeSegment(scene(), list->gameObject(), "World " + name, name, {0.5f, 1}, {296, kRowHeight - 6},
-                                    {0, -kRowHeight * static_cast<float>(i) - 3}, nullptr);
+        ui::Toggle* t = MakeSegment(scene(), list->gameObject(), "World " + name, name, {0.5f, 1},
+                                    {296, kRowHeight - 6}, {0, -kRowHeight * static_cast<float>(i) - 3}, nullptr);
         rowObjects_.push_back(t->gameObject());
         rows_.push_back(t);
     }
     // the chosen row first: in a group the last toggle on cannot be switched off
     for (std::size_t i = 0; i < rows_.size(); ++i)
-        if (names_[i] == chosen) rows_[i]->SetIsOnWithoutNotify(true);
+        if (names_[i] == chosen)
+            rows_[i]->SetIsOnWithoutNotify(true);
     for (std::size_t i = 0; i < rows_.size(); ++i) {
         rows_[i]->SetGroup(group);
-        if (names_[i] != chosen) rows_[i]->SetIsOnWithoutNotify(false);
+        if (names_[i] != chosen)
+            rows_[i]->SetIsOnWithoutNotify(false);
         const std::string name = names_[i];
         rows_[i]->onValueChanged.AddListener([this, name](bool on) {
-            if (on) Choose(name);
+            if (on)
+                Choose(name);
         });
     }
 }
 
 void WorldsPanel::Choose(const std::string& name) {
-    if (ChosenWorld().name == name) return;
+    if (ChosenWorld().name == name)
+        return;
     ChooseWorld(name);
     Log::Info("Worlds: chose " + name);
 }
 
 void WorldsPanel::OpenCreate() {
     renaming_.clear();
-    if (nameTitle) SetLocalizedText(nameTitle, "新建世界");
-    if (nameConfirm) SetLocalizedText(nameConfirm, "创建");
-    if (nameField) nameField->SetTextWithoutNotify("");
-    if (nameProblem) nameProblem->text.clear();
-    if (nameDialog) nameDialog->SetActive(true);
+    if (nameTitle)
+        SetLocalizedText(nameTitle, "新建世界");
+    if (nameConfirm)
+        SetLocalizedText(nameConfirm, "创建");
+    if (nameField)
+        nameField->SetTextWithoutNotify("");
+    if (nameProblem)
+        nameProblem->text.clear();
+    if (nameDialog)
+        nameDialog->SetActive(true);
     if (nameField) {
         nameField->placeholder = Tr("世界名称");
         nameField->ActivateInputField();
@@ -103,10 +115,14 @@ void WorldsPanel::OpenRename() {
         const std::string from = renaming_;
         SetLocalizedText(nameTitle, [from] { return texts::Fill(Tr("重命名“{}”"), from); });
     }
-    if (nameConfirm) SetLocalizedText(nameConfirm, "重命名");
-    if (nameField) nameField->SetTextWithoutNotify(renaming_);
-    if (nameProblem) nameProblem->text.clear();
-    if (nameDialog) nameDialog->SetActive(true);
+    if (nameConfirm)
+        SetLocalizedText(nameConfirm, "重命名");
+    if (nameField)
+        nameField->SetTextWithoutNotify(renaming_);
+    if (nameProblem)
+        nameProblem->text.clear();
+    if (nameDialog)
+        nameDialog->SetActive(true);
     if (nameField) {
         nameField->placeholder = Tr("世界名称");
         nameField->ActivateInputField();
@@ -114,16 +130,19 @@ void WorldsPanel::OpenRename() {
 }
 
 void WorldsPanel::ShowNameProblem() {
-    if (!nameField || !nameProblem) return;
+    if (!nameField || !nameProblem)
+        return;
     const std::string name = nameField->text();
     WorldFolders folders = Folders();
     WorldProblem p = renaming_ == name ? WorldProblem::None : folders.CheckNewName(name);
-    if (name.empty()) p = WorldProblem::None;  // nothing typed yet is no mistake
+    if (name.empty())
+        p = WorldProblem::None;  // nothing typed yet is no mistake
     nameProblem->text = Tr(WorldProblemText(p));
 }
 
 bool WorldsPanel::ConfirmName() {
-    if (!nameField) return false;
+    if (!nameField)
+        return false;
     const std::string name = nameField->text();
     if (!renaming_.empty() && name == renaming_) {
         CloseNameDialog();
@@ -132,7 +151,8 @@ bool WorldsPanel::ConfirmName() {
     WorldFolders folders = Folders();
     const WorldProblem p = renaming_.empty() ? folders.Create(name) : folders.Rename(renaming_, name);
     if (p != WorldProblem::None) {
-        if (nameProblem) nameProblem->text = Tr(WorldProblemText(p));
+        if (nameProblem)
+            nameProblem->text = Tr(WorldProblemText(p));
         return false;
     }
     // a new world, or the renamed one, is the one Play loads
@@ -143,8 +163,10 @@ bool WorldsPanel::ConfirmName() {
 }
 
 void WorldsPanel::CloseNameDialog() {
-    if (nameField) nameField->DeactivateInputField();
-    if (nameDialog) nameDialog->SetActive(false);
+    if (nameField)
+        nameField->DeactivateInputField();
+    if (nameDialog)
+        nameDialog->SetActive(false);
 }
 
 void WorldsPanel::AskDelete() {
@@ -156,10 +178,13 @@ void WorldsPanel::AskDelete() {
         return;
     }
     Handle<WorldsPanel> self = handle<WorldsPanel>();
-    MoxMessageBox::Show(Tr("删除世界"), texts::Fill(Tr("确定要删除世界“{}”吗？\n它会被移到数据文件夹的 trash 文件夹里。"), name),
+    MoxMessageBox::Show(Tr("删除世界"),
+                        texts::Fill(Tr("确定要删除世界“{}”吗？\n它会被移到数据文件夹的 trash 文件夹里。"), name),
                         MoxMsgBoxType::YES_NO, [self, name](MoxMsgBoxResponse r) {
-                            if (r != MoxMsgBoxResponse::YES) return;
-                            if (WorldsPanel* panel = self.Get()) panel->DeleteWorld(name);
+                            if (r != MoxMsgBoxResponse::YES)
+                                return;
+                            if (WorldsPanel* panel = self.Get())
+                                panel->DeleteWorld(name);
                         });
 }
 
@@ -170,7 +195,8 @@ WorldProblem WorldsPanel::DeleteWorld(const std::string& name) {
         MoxMessageBox::Show(Tr("删除世界"), Tr(WorldProblemText(p)), MoxMsgBoxType::OK);
         return p;
     }
-    if (ChosenWorld().name == name) ChooseWorld(kDefaultWorldName);
+    if (ChosenWorld().name == name)
+        ChooseWorld(kDefaultWorldName);
     Refresh();
     return p;
 }
@@ -180,7 +206,8 @@ WorldsPanel* BuildWorldsPanel(Scene& scene, GameObject* root) {
     const ui::Style& st = ui::style();
     GameObject* card = Box(scene, "Worlds", root, {0, 0.5f}, {340, 430}, {40, -20});
     Fill(card, Vector4(0.10f, 0.12f, 0.16f, 0.78f), st.rounding * 2);
-    Label(Box(scene, "Heading", card, {0.5f, 1}, {300, 52}, {0, -8}), "世界", 32, ui::TextAnchor::MiddleCenter, kHeading);
+    Label(Box(scene, "Heading", card, {0.5f, 1}, {300, 52}, {0, -8}), "世界", 32, ui::TextAnchor::MiddleCenter,
+          kHeading);
 
     GameObject* view = Box(scene, "World List", card, {0.5f, 1}, {300, 262}, {0, -62});
     Fill(view, Vector4(0, 0, 0, 0.2f), st.rounding);
@@ -210,8 +237,10 @@ WorldsPanel* BuildWorldsPanel(Scene& scene, GameObject* root) {
     panel->nameField->fontSize = 30;
     panel->nameProblem = Label(Box(scene, "Problem", window, {0.5f, 1}, {600, 44}, {0, -178}), "", 24,
                                ui::TextAnchor::MiddleCenter, kProblem);
-    ui::Button* confirm = MakeButton(scene, window, "Confirm World Name", "创建", st.button, {0.5f, 0}, {240, 72}, {-134, 26});
-    ui::Button* cancel = MakeButton(scene, window, "Cancel World Name", "取消", kSecondary, {0.5f, 0}, {240, 72}, {134, 26});
+    ui::Button* confirm =
+        MakeButton(scene, window, "Confirm World Name", "创建", st.button, {0.5f, 0}, {240, 72}, {-134, 26});
+    ui::Button* cancel =
+        MakeButton(scene, window, "Cancel World Name", "取消", kSecondary, {0.5f, 0}, {240, 72}, {134, 26});
     panel->nameConfirm = confirm->gameObject()->GetComponentInChildren<ui::Text>(true);
     panel->nameDialog = dialog;
     panel->nameField->onValueChanged.AddListener([panel](const std::string&) { panel->ShowNameProblem(); });

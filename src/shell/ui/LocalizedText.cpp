@@ -21,11 +21,13 @@ void LocalizedText::SetComposer(std::function<std::string()> compose) {
 void LocalizedText::Refresh() {
     shownVersion_ = texts::Version();
     shown_ = true;
-    if (auto* label = GetComponent<ui::Text>()) label->text = compose_ ? compose_() : texts::Tr(source_);
+    if (auto* label = GetComponent<ui::Text>())
+        label->text = compose_ ? compose_() : texts::Tr(source_);
 }
 
 void LocalizedText::RefreshIfStale() {
-    if (!shown_ || shownVersion_ != texts::Version()) Refresh();
+    if (!shown_ || shownVersion_ != texts::Version())
+        Refresh();
 }
 
 namespace {
@@ -38,12 +40,14 @@ LocalizedText* LocalizerOf(ui::Text* label) {
 }  // namespace
 
 ui::Text* SetLocalizedText(ui::Text* label, const std::string& chinese) {
-    if (label) LocalizerOf(label)->SetSource(chinese);
+    if (label)
+        LocalizerOf(label)->SetSource(chinese);
     return label;
 }
 
 ui::Text* SetLocalizedText(ui::Text* label, std::function<std::string()> compose) {
-    if (label) LocalizerOf(label)->SetComposer(std::move(compose));
+    if (label)
+        LocalizerOf(label)->SetComposer(std::move(compose));
     return label;
 }
 

@@ -19,9 +19,12 @@ bool Inside(Point p, Point a, Point b, Point c, Point d) {
         const Point u = q[i], v = q[(i + 1) % 4];
         const float cross = (v.x - u.x) * (p.y - u.y) - (v.y - u.y) * (p.x - u.x);
         const int s = cross > 0 ? 1 : cross < 0 ? -1 : 0;
-        if (s == 0) continue;
-        if (sign == 0) sign = s;
-        else if (s != sign) return false;
+        if (s == 0)
+            continue;
+        if (sign == 0)
+            sign = s;
+        else if (s != sign)
+            return false;
     }
     return true;
 }
@@ -36,7 +39,9 @@ float Grain(int u, int v, int face) {
     return 0.92f + 0.16f * static_cast<float>(h & 0xFF) / 255.0f;
 }
 
-Vector4 Mix(const Vector4& a, const Vector4& b, float t) { return a + (b - a) * std::clamp(t, 0.0f, 1.0f); }
+Vector4 Mix(const Vector4& a, const Vector4& b, float t) {
+    return a + (b - a) * std::clamp(t, 0.0f, 1.0f);
+}
 
 // Over `under`, with coverage `alpha`.
 Vector4 Over(const Vector4& under, const Vector4& colour, float alpha) {
@@ -68,7 +73,8 @@ Image PaintIcon(int size) {
             const float dy = std::max(std::fabs(p.y - 128) - (half - r), 0.0f);
             const float edge = std::sqrt(dx * dx + dy * dy) - r;
             const float cover = std::clamp(0.5f - edge * k, 0.0f, 1.0f);
-            if (cover <= 0) continue;
+            if (cover <= 0)
+                continue;
             Vector4 c = Mix(skyTop, skyLow, p.y / 256.0f);
 
             if (Inside(p, top[0], top[1], top[2], top[3])) {
@@ -87,13 +93,16 @@ Image PaintIcon(int size) {
             // the ember over the block: a drop of flame pointing up, yellow inside
             auto drop = [&](Point centre, float radius, float height) {
                 const float ddx = p.x - centre.x, ddy = p.y - centre.y;
-                if (ddy >= 0) return radius - std::sqrt(ddx * ddx + ddy * ddy);
+                if (ddy >= 0)
+                    return radius - std::sqrt(ddx * ddx + ddy * ddy);
                 const float t = -ddy / height;  // 0 at the round part, 1 at the tip
                 return (1 - t) * radius - std::fabs(ddx);
             };
             const float outer = drop({176, 70}, 26, 62), inner = drop({176, 76}, 14, 34);
-            if (outer > -1) c = Over(c, flameOuter, outer * k + 0.5f);
-            if (inner > -1) c = Over(c, flameInner, inner * k + 0.5f);
+            if (outer > -1)
+                c = Over(c, flameOuter, outer * k + 0.5f);
+            if (inner > -1)
+                c = Over(c, flameInner, inner * k + 0.5f);
 
             c.a = cover;
             img.SetColor(x, y, c);

@@ -1,10 +1,10 @@
 // The dragon kinds' shown names: one for each of the 21 kinds in each language, all different.
-#include "creatures/record/CreatureNames.h"
-
 #include <gtest/gtest.h>
 
 #include <set>
 #include <string>
+
+#include "creatures/record/CreatureNames.h"
 
 namespace ew {
 namespace {

@@ -57,6 +57,27 @@ TEST(Creature, HappinessDecaysOneHundredthPerMinuteAndReportsFull) {
     EXPECT_EQ(c.happiness, 0.0f) << "never below zero";
 }
 
+TEST(Creature, DecayDoesNotDependOnTheFrameRate) {
+    // at 6,000 frames a second a frame's share is below the spacing of floats near 1
+    for (int framesPerSecond : {60, 6000, 100000}) {
+        Creature c;
+        c.Happiness(1.0f);
+        int notices = 0;
+        c.MaxHappiness = [&] { ++notices; };
+        const float dt = 1.0f / static_cast<float>(framesPerSecond);
+        for (int i = 0; i < 60 * framesPerSecond; ++i) c.OnUpdate(dt);
+        EXPECT_NEAR(c.happiness, 0.99f, 1e-5f) << framesPerSecond;
+        EXPECT_EQ(notices, 0) << framesPerSecond << " frames a second: it was full only before the first frame";
+    }
+    // a change from outside (the chat, a video) is followed, not overwritten by the running sum
+    Creature c;
+    c.Happiness(0.5f);
+    c.OnUpdate(60);
+    c.happiness += 0.05f;
+    c.OnUpdate(0);
+    EXPECT_NEAR(c.happiness, 0.54f, 1e-6f);
+}
+
 TEST(Creature, KindNamesAreTheDeclaredOnes) {
     struct Case {
         int value;

@@ -43,7 +43,8 @@ InputBindings GameLikeBindings() {
 
 const ControlLine& LineOf(const std::vector<ControlLine>& lines, const std::string& action, ControlSlot slot) {
     for (const ControlLine& l : lines)
-        if (l.action == action && l.slot == slot) return l;
+        if (l.action == action && l.slot == slot)
+            return l;
     static const ControlLine none;
     ADD_FAILURE() << "no line for " << action;
     return none;
@@ -54,9 +55,10 @@ TEST(ControlsTable, TheLinesComeInTheOrderAPlayerLearnsThemAndReadAsKeys) {
     b.buttons["Wave"] = {InputSource::Key("g")};  // an action the file holds beyond the game's
     const std::vector<ControlLine> lines = ControlLines(b);
     std::vector<std::string> captions;
-    for (const ControlLine& l : lines) captions.push_back(l.caption);
-    EXPECT_EQ(captions, (std::vector<std::string>{"前进", "后退", "向左", "向右", "左右看", "上下看", "跳跃", "挖掘", "喷火",
-                                                  "飞行（开/关）", "动作 1", "动作 3", "Wave"}));
+    for (const ControlLine& l : lines)
+        captions.push_back(l.caption);
+    EXPECT_EQ(captions, (std::vector<std::string>{"前进", "后退", "向左", "向右", "左右看", "上下看", "跳跃", "挖掘",
+                                                  "喷火", "飞行（开/关）", "动作 1", "动作 3", "Wave"}));
     ew::texts::SetCurrent(ew::texts::Language::English);
     RegisterControlsTexts();
     EXPECT_EQ(KeysText(b, LineOf(lines, "Vertical", ControlSlot::AxisPositive)), "W / Up");
@@ -84,17 +86,40 @@ TEST(ControlsTable, ANewKeyThatIsInUseChangesPlacesWithTheOldOne) {
         std::vector<std::tuple<const char*, ControlSlot, const char*>> after;
     };
     const Case cases[] = {
-        {"a free key", "Jump", ControlSlot::Button, "k", {{"Jump", ControlSlot::Button, "k"}, {"Fire", ControlSlot::Button, "f"}}},
-        {"another button's key", "Jump", ControlSlot::Button, "f",
+        {"a free key",
+         "Jump",
+         ControlSlot::Button,
+         "k",
+         {{"Jump", ControlSlot::Button, "k"}, {"Fire", ControlSlot::Button, "f"}}},
+        {"another button's key",
+         "Jump",
+         ControlSlot::Button,
+         "f",
          {{"Jump", ControlSlot::Button, "f"}, {"Fire", ControlSlot::Button, "space"}}},
-        {"a toggle's key", "Fire", ControlSlot::Button, "v", {{"Fire", ControlSlot::Button, "v"}, {"Fly", ControlSlot::Button, "f"}}},
-        {"a movement key", "Jump", ControlSlot::Button, "w",
+        {"a toggle's key",
+         "Fire",
+         ControlSlot::Button,
+         "v",
+         {{"Fire", ControlSlot::Button, "v"}, {"Fly", ControlSlot::Button, "f"}}},
+        {"a movement key",
+         "Jump",
+         ControlSlot::Button,
+         "w",
          {{"Jump", ControlSlot::Button, "w"}, {"Vertical", ControlSlot::AxisPositive, "space"}}},
-        {"one direction of a pair", "Vertical", ControlSlot::AxisNegative, "x",
+        {"one direction of a pair",
+         "Vertical",
+         ControlSlot::AxisNegative,
+         "x",
          {{"Vertical", ControlSlot::AxisNegative, "x"}, {"Vertical", ControlSlot::AxisPositive, "w"}}},
-        {"the other half of its own pair", "Horizontal", ControlSlot::AxisPositive, "a",
+        {"the other half of its own pair",
+         "Horizontal",
+         ControlSlot::AxisPositive,
+         "a",
          {{"Horizontal", ControlSlot::AxisPositive, "a"}, {"Horizontal", ControlSlot::AxisNegative, "d"}}},
-        {"a button with no key yet takes one", "Fire1", ControlSlot::Button, "left shift",
+        {"a button with no key yet takes one",
+         "Fire1",
+         ControlSlot::Button,
+         "left shift",
          {{"Fire1", ControlSlot::Button, "left shift"}, {"Fire3", ControlSlot::Button, "left shift"}}},
     };
     for (const Case& c : cases) {
@@ -102,12 +127,19 @@ TEST(ControlsTable, ANewKeyThatIsInUseChangesPlacesWithTheOldOne) {
         InputBindings after = Rebind(before, {c.action, c.slot, ""}, c.key);
         for (const auto& [action, slot, key] : c.after) {
             const std::vector<InputSource>& sources =
-                slot == ControlSlot::Button ? (after.buttons.count(action) ? after.buttons.at(action) : after.toggles.at(action))
-                                            : after.axes.at(action);
+                slot == ControlSlot::Button
+                    ? (after.buttons.count(action) ? after.buttons.at(action) : after.toggles.at(action))
+                    : after.axes.at(action);
             std::string got;
             for (const InputSource& s : sources) {
-                if (slot == ControlSlot::Button && s.kind == InputSource::Kind::Key) { got = s.name; break; }
-                if (s.kind == InputSource::Kind::KeyPair) { got = slot == ControlSlot::AxisPositive ? s.name : s.negative; break; }
+                if (slot == ControlSlot::Button && s.kind == InputSource::Kind::Key) {
+                    got = s.name;
+                    break;
+                }
+                if (s.kind == InputSource::Kind::KeyPair) {
+                    got = slot == ControlSlot::AxisPositive ? s.name : s.negative;
+                    break;
+                }
             }
             EXPECT_EQ(got, key) << c.what << ": " << action;
         }

@@ -102,7 +102,8 @@ TEST(PlayerOptions, TheStoredLanguageWinsOverTheSystemsAndABadFieldOfViewIsTheDe
         std::optional<std::string> value;
     } saved[] = {{"LC_ALL", {}}, {"LC_MESSAGES", {}}, {"LANG", {}}};
     for (Saved& s : saved)
-        if (const char* v = std::getenv(s.name)) s.value = v;
+        if (const char* v = std::getenv(s.name))
+            s.value = v;
     unsetenv("LC_ALL");
     unsetenv("LC_MESSAGES");
     setenv("LANG", "zh_CN.UTF-8", 1);
@@ -112,8 +113,10 @@ TEST(PlayerOptions, TheStoredLanguageWinsOverTheSystemsAndABadFieldOfViewIsTheDe
     Serialization::SetString(kLanguageKey, "klingon");
     EXPECT_EQ(StartLanguage(), Language::Chinese) << "a value the game does not know counts as none";
     for (const Saved& s : saved) {
-        if (s.value) setenv(s.name, s.value->c_str(), 1);
-        else unsetenv(s.name);
+        if (s.value)
+            setenv(s.name, s.value->c_str(), 1);
+        else
+            unsetenv(s.name);
     }
 
     for (float bad : {10.0f, 500.0f, -60.0f}) {

@@ -47,7 +47,8 @@ using Worlds = DataFolderTest;
 
 TEST_F(Worlds, TheDefaultComesFirstThenTheOthersByNameAndOnlyLoadableOnes) {
     EXPECT_EQ(folders().List(), std::vector<std::string>{"world2"}) << "nothing saved yet";
-    for (const char* name : {"zoo", "Castle", "world2", "abc-1"}) MakeWorld(name);
+    for (const char* name : {"zoo", "Castle", "world2", "abc-1"})
+        MakeWorld(name);
     fs::create_directories(folders().saves() / "has space");  // not a name the game can load
     fs::create_directories(folders().saves() / ".hidden");
     std::ofstream(folders().saves() / "file_not_folder") << "x";
@@ -66,7 +67,8 @@ TEST_F(Worlds, NamesAreCheckedBeforeAnyFolderIsMade) {
         {"world2", WorldProblem::Exists},  // the default is there even before it is saved
         {"new_one-2", WorldProblem::None},
     };
-    for (const auto& [name, problem] : cases) EXPECT_EQ(folders().CheckNewName(name), problem) << name;
+    for (const auto& [name, problem] : cases)
+        EXPECT_EQ(folders().CheckNewName(name), problem) << name;
     EXPECT_EQ(folders().Create("../up"), WorldProblem::BadCharacters);
     EXPECT_FALSE(fs::exists(data / "up"));
     EXPECT_EQ(folders().Create("new_one-2"), WorldProblem::None);
@@ -127,7 +129,8 @@ protected:
     }
     bool RowOn(const std::string& name) {
         for (std::size_t i = 0; i < panel->names().size(); ++i)
-            if (panel->names()[i] == name) return panel->row(i)->isOn();
+            if (panel->names()[i] == name)
+                return panel->row(i)->isOn();
         return false;
     }
     ew::Engine engine;

@@ -1,8 +1,6 @@
 // The interface texts: which language the system locale chooses, labels that follow a change of
 // language (shown ones at the next frame, hidden ones when they show), and one language per
 // running game.
-#include "shell/ui/Texts.h"
-
 #include <gtest/gtest.h>
 
 #include "engine/scene/Engine.h"
@@ -10,6 +8,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Text.h"
 #include "shell/ui/LocalizedText.h"
+#include "shell/ui/Texts.h"
 #include "shell/ui/UiBuilders.h"
 
 namespace ew::texts {
@@ -27,16 +26,17 @@ TEST(Texts, TheLocaleOfTheSystemChoosesTheLanguageAsTheCLibraryReadsIt) {
         {nullptr, nullptr, "zh_TW", Language::Chinese},
         {nullptr, nullptr, "en_GB.UTF-8", Language::English},
         {nullptr, nullptr, "C.UTF-8", Language::English},
-        {nullptr, nullptr, nullptr, Language::English},     // no locale at all
-        {"", "", "zh_CN.UTF-8", Language::Chinese},          // empty variables do not count
-        {nullptr, "zh_CN.UTF-8", "en_US.UTF-8", Language::Chinese},  // LC_MESSAGES before LANG
+        {nullptr, nullptr, nullptr, Language::English},                    // no locale at all
+        {"", "", "zh_CN.UTF-8", Language::Chinese},                        // empty variables do not count
+        {nullptr, "zh_CN.UTF-8", "en_US.UTF-8", Language::Chinese},        // LC_MESSAGES before LANG
         {"en_US.UTF-8", "zh_CN.UTF-8", "zh_CN.UTF-8", Language::English},  // LC_ALL before both
         {"zh_HK.UTF-8", nullptr, "en_US.UTF-8", Language::Chinese},
         {nullptr, nullptr, "fr_FR.UTF-8", Language::English},  // no French: English
     };
     for (const Case& c : cases) {
         EXPECT_EQ(LanguageFromLocale(c.lcAll, c.lcMessages, c.lang), c.expected)
-            << (c.lcAll ? c.lcAll : "-") << " " << (c.lcMessages ? c.lcMessages : "-") << " " << (c.lang ? c.lang : "-");
+            << (c.lcAll ? c.lcAll : "-") << " " << (c.lcMessages ? c.lcMessages : "-") << " "
+            << (c.lang ? c.lang : "-");
     }
     EXPECT_EQ(LanguageFromCode(LanguageCode(Language::English)), Language::English);
     EXPECT_EQ(LanguageFromCode(LanguageCode(Language::Chinese)), Language::Chinese);

@@ -226,7 +226,7 @@ AudioClipPtr MakeHatch() {
 
 std::vector<AudioClipPtr> GameSounds::All() const {
     std::vector<AudioClipPtr> all = walks;
-    for (const AudioClipPtr& c : {place, remove, enterWater, leaveWater, land, hatch, birdSong, music}) {
+    for (const AudioClipPtr& c : {place, remove, enterWater, leaveWater, land, hatch, birdSong, riding, music}) {
         all.push_back(c);
     }
     return all;
@@ -247,6 +247,7 @@ GameSounds MakeEffectSounds() {
 GameSounds MakeGameSounds(bool withMusic) {
     GameSounds g = MakeEffectSounds();
     g.birdSong = MakeBirdSong();
+    g.riding = MakeRidingLoop();
     if (withMusic) g.music = MakeMusic();
     return g;
 }

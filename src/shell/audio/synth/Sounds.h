@@ -1,6 +1,7 @@
 // The game's sounds, synthesised in code at start from fixed seeds (the same every run):
 // footsteps on grass and earth, block place and remove, splashes into and out of water, landing,
-// an egg cracking, a bird-song loop and the calm background music loop for the main camera.
+// an egg cracking, a bird-song loop, the wing-beat loop heard while riding a flying dragon and the
+// calm background music loop for the main camera.
 #pragma once
 
 #include <string>
@@ -19,6 +20,7 @@ struct GameSounds {
     AudioClipPtr land;
     AudioClipPtr hatch;
     AudioClipPtr birdSong;  // loops
+    AudioClipPtr riding;    // loops: wing beats and wind while riding a flier
     AudioClipPtr music;     // loops
 
     std::vector<AudioClipPtr> All() const;
@@ -32,11 +34,12 @@ AudioClipPtr MakeLeaveWater();
 AudioClipPtr MakeLand();
 AudioClipPtr MakeHatch();
 AudioClipPtr MakeBirdSong();
+AudioClipPtr MakeRidingLoop();
 AudioClipPtr MakeMusic();
 
 constexpr int kFootstepVariants = 5;
 
-// Every clip except the two loops (bird song and music).
+// Every clip except the loops (bird song, riding and music).
 GameSounds MakeEffectSounds();
 // Every clip; the music (the longest to make) only when asked.
 GameSounds MakeGameSounds(bool withMusic = true);

@@ -57,6 +57,7 @@ void ExpectSensible(const std::vector<AudioClipPtr>& clips) {
         {"walk", 0.40f, 0.52f, 0.02},      {"place", 0.2f, 0.5f, 0.03},      {"remove", 0.3f, 0.6f, 0.03},
         {"water_in", 0.8f, 1.4f, 0.03},    {"water_out", 0.6f, 1.1f, 0.02},  {"land", 0.25f, 0.5f, 0.03},
         {"hatch", 0.7f, 1.3f, 0.02},       {"birdsong", 10.0f, 16.0f, 0.01}, {"music", 55.0f, 75.0f, 0.04},
+        {"riding", 2.0f, 3.0f, 0.05},
     };
     std::set<std::string> names;
     for (const AudioClipPtr& clip : clips) {
@@ -93,7 +94,7 @@ TEST(GeneratedSounds, EffectsStartAndEndQuietly) {
 }
 
 TEST(GeneratedSounds, LoopsHaveSensibleLevelsAndJoinWithoutAClick) {
-    std::vector<AudioClipPtr> loops = {MakeBirdSong(), MakeMusic()};
+    std::vector<AudioClipPtr> loops = {MakeBirdSong(), MakeRidingLoop(), MakeMusic()};
     ExpectSensible(loops);
     for (const AudioClipPtr& clip : loops) {
         SCOPED_TRACE(clip->name());
