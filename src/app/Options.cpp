@@ -212,6 +212,10 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
             "--screenshot needs a window and --headless has none; without a display run "
             "SDL_VIDEODRIVER=offscreen emberwild --frames 240 --screenshot FILE";
     }
+    if (o.headless && !o.gallery.empty()) {
+        result.error = "--gallery shows the art in a window and --headless has none; without a display run "
+                       "SDL_VIDEODRIVER=offscreen emberwild --gallery " + o.gallery + " --screenshot FILE";
+    }
     return result;
 }
 

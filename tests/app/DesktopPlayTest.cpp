@@ -182,6 +182,13 @@ TEST(DesktopPause, EscapeClosesTheSettingsFirstAndThePauseButtonAndTheFocusPause
     d.Click("Pause Settings");
     d.Frames(1);
     ASSERT_TRUE(d.Showing("Settings Panel"));
+    // the controls screen opened from the settings: Escape closes it first
+    d.Click("Controls");
+    d.Frames(1);
+    ASSERT_TRUE(d.Showing("Controls Panel"));
+    d.Key("escape");
+    EXPECT_FALSE(d.Showing("Controls Panel"));
+    EXPECT_TRUE(d.Showing("Settings Panel"));
     d.Key("escape");
     EXPECT_FALSE(d.Showing("Settings Panel"));
     EXPECT_TRUE(d.Paused());
@@ -220,9 +227,8 @@ TEST(DesktopPause, LeavingForTheStartScreenGivesTimeBackAndBothQuitButtonsEndThe
     EXPECT_TRUE(game.engine().quitRequested()) << "the pause panel's quit";
 }
 
-// Whether the interface element of this name is the topmost thing at its centre, where a tap lands.
-bool OnTop(const Scene& scene, const char* name) {
-    GameObject* go = scene.Find(name);
+// Whether the interface element is the topmost thing at its centre, where a tap lands.
+bool OnTop(const Scene& scene, GameObject* go) {
     const auto* rect = go ? go->GetComponent<ui::RectTransform>() : nullptr;
     if (!rect) return false;
     ui::RebuildLayout(scene);
@@ -231,6 +237,7 @@ bool OnTop(const Scene& scene, const char* name) {
     const std::vector<ui::RaycastHit> hits = ui::RaycastAll(scene, pixel);
     return !hits.empty() && (hits.front().object == go || hits.front().object->transform().IsChildOf(&go->transform()));
 }
+bool OnTop(const Scene& scene, const char* name) { return OnTop(scene, scene.Find(name)); }
 
 // The settings screen is drawn over every button of the screen it opens on, dimming them.
 TEST(DesktopScreens, TheSettingsScreenCoversTheButtonsOfTheGameAndOfTheStartScreen) {
@@ -252,6 +259,12 @@ TEST(DesktopScreens, TheSettingsScreenCoversTheButtonsOfTheGameAndOfTheStartScre
         ASSERT_TRUE(d.Showing("Settings Panel"));
         for (const char* name : c.covered) EXPECT_FALSE(OnTop(scene, name)) << name << " is drawn over the screen";
         EXPECT_TRUE(OnTop(scene, "Close"));
+        // and so is every other button shown, whatever built it
+        const Transform* settingsScreen = d.Object("Settings Panel")->transform().parent();
+        for (ui::Button* button : scene.FindObjectsOfType<ui::Button>()) {
+            GameObject* go = button->gameObject();
+            if (!go->transform().IsChildOf(settingsScreen)) EXPECT_FALSE(OnTop(scene, go)) << go->name;
+        }
     }
 }
 

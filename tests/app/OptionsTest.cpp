@@ -23,10 +23,20 @@ TEST(Options, RejectsWhatItDoesNotUnderstand) {
         {"--dt", "nan"}, {"--seed", "99999999999"}, {"--data-dir", ""}, {"--frames", "5x"},
         // a headless run draws nothing to take a picture of
         {"--headless", "--screenshot", "shot.png"}, {"--screenshot", "shot.png", "--headless"},
+        {"--gallery", "dragons"}, {"--gallery"}, {"--headless", "--gallery", "creatures"},
     };
     for (const auto& args : bad) {
         EXPECT_NE(ParseOptions(args).error, "") << args[0] << (args.size() > 1 ? " " + args[1] : "");
     }
+}
+
+TEST(Options, NamesTheGalleryToShow) {
+    for (const char* name : {"creatures", "states", "egg", "effects", "icons"}) {
+        auto r = ParseOptions({"--gallery", name, "--screenshot", "g.png"});
+        ASSERT_EQ(r.error, "") << name;
+        EXPECT_EQ(r.options.gallery, name);
+    }
+    EXPECT_EQ(ParseOptions({}).options.gallery, "");
 }
 
 }  // namespace

@@ -16,7 +16,10 @@
 #include "app/Options.h"
 #include "blocks/CubeBlocks.h"
 #include "blocks/art/AtlasPainter.h"
+#include "desktop/DesktopHost.h"
+#include "desktop/GameDesktopHost.h"
 #include "engine/core/Log.h"
+#include "engine/host/HostBridge.h"
 #include "engine/fs/DataFolder.h"
 #include "engine/input/Input.h"
 #include "engine/physics/PhysicsWorld.h"
@@ -30,6 +33,9 @@
 #include "player/HighlightBlock.h"
 #include "player/MoxFirstPersonController.h"
 #include "player/PlayerController.h"
+#include "shell/messagebox/MoxMessageBox.h"
+#include "shell/startup/StartScreens.h"
+#include "shell/ui/Texts.h"
 #include "world/BlockAlloc.h"
 #include "world/Terrain.h"
 #include "world/World.h"
@@ -61,6 +67,7 @@ protected:
         ui::ShutdownUiRenderer();
         window.reset();
         Input::Reset();
+        HostBridge::ClearForTests();
         Log::SetConsoleMuted(false);
         DataFolder::SetOverride({});
         std::error_code ec;
@@ -199,6 +206,39 @@ TEST_F(GameView, TheHighlightIsAPlainTranslucentBoxOverTheBlock) {
     }
     ASSERT_GT(sampled, 1000);
     EXPECT_LT(coloured, sampled / 100) << coloured << " of " << sampled << " pixels of the block are coloured";
+}
+
+// The font's atlas is built once, at the first frame: a panel or dialog that first shows later
+// (the desktop's reward panel, a question, the pause, the overlays) brings no rebuild, which
+// would be a frame of about 100 ms.
+TEST_F(GameView, LaterPanelsAndDialogsDoNotRebuildTheFont) {
+    ASSERT_NO_FATAL_FAILURE(Open(960, 540));
+    // in the game's own language, where nearly every text brings characters beyond ASCII
+    texts::SetCurrent(texts::Language::Chinese);
+    std::shared_ptr<DesktopHost> host = InstallGameDesktopHost(setup->engine(), kStartSceneName);
+    Shot("font_start");
+    const int builds = ui::GetUiRenderStats().atlasBuilds;
+    HostBridge::Call("FlyVideo");
+    Shot("font_reward_panel");
+    host->SkipVideo();
+    MoxMessageBox::Show("清除数据", "确定要清除全部游戏数据吗？\n存档和设置都会被删除，无法恢复。", MoxMsgBoxType::YES_NO);
+    Shot("font_dialog");
+    MoxMessageBox::Close();
+    auto key = [&](const char* name) {
+        WindowEvent e;
+        e.type = WindowEventType::KeyDown;
+        e.key = name;
+        Input::QueueEvent(e);
+        Frames(1);
+        e.type = WindowEventType::KeyUp;
+        Input::QueueEvent(e);
+    };
+    key("escape");
+    key("f1");
+    key("f3");
+    Frames(40);
+    Shot("font_pause_help_overlay");
+    EXPECT_EQ(ui::GetUiRenderStats().atlasBuilds, builds);
 }
 
 }  // namespace

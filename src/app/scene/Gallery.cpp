@@ -43,14 +43,21 @@ const Vector4 kSky(0.51171875f, 0.765625f, 0.921875f, 1);
 std::shared_ptr<Mesh> Quad(float halfWidth, float halfHeight, bool upright, const Vector4& colour, float uvRepeat) {
     auto m = std::make_shared<Mesh>();
     if (upright) {
-        m->vertices = {{-halfWidth, -halfHeight, 0}, {-halfWidth, halfHeight, 0}, {halfWidth, halfHeight, 0}, {halfWidth, -halfHeight, 0}};
+        m->vertices = {{-halfWidth, -halfHeight, 0},
+                       {-halfWidth, halfHeight, 0},
+                       {halfWidth, halfHeight, 0},
+                       {halfWidth, -halfHeight, 0}};
         m->normals.assign(4, Vector3(0, 0, -1));
     } else {
-        m->vertices = {{-halfWidth, 0, halfHeight}, {halfWidth, 0, halfHeight}, {halfWidth, 0, -halfHeight}, {-halfWidth, 0, -halfHeight}};
+        m->vertices = {{-halfWidth, 0, halfHeight},
+                       {halfWidth, 0, halfHeight},
+                       {halfWidth, 0, -halfHeight},
+                       {-halfWidth, 0, -halfHeight}};
         m->normals.assign(4, Vector3(0, 1, 0));
     }
     m->uv = {{0, 0}, {0, uvRepeat}, {uvRepeat, uvRepeat}, {uvRepeat, 0}};
-    if (upright) m->uv = {{0, 0}, {0, 1}, {1, 1}, {1, 0}};
+    if (upright)
+        m->uv = {{0, 0}, {0, 1}, {1, 1}, {1, 0}};
     m->colors.assign(4, colour);
     m->triangles = {0, 1, 2, 0, 2, 3};
     m->MarkChanged();
@@ -70,14 +77,15 @@ std::shared_ptr<Mesh> Meadow() {
             m->colors.insert(m->colors.end(), 4, Vector4(0.43f * k, 0.71f * k, 0.31f * k, 1));
             m->normals.insert(m->normals.end(), 4, Vector3(0, 1, 0));
             m->uv.insert(m->uv.end(), 4, Vector2(0.5f));
-            for (int t : {0, 1, 2, 0, 2, 3}) m->triangles.push_back(n + t);
+            for (int t : {0, 1, 2, 0, 2, 3})
+                m->triangles.push_back(n + t);
         }
     m->MarkChanged();
     return m;
 }
 
-GameObject* AddMesh(Scene& scene, const char* name, std::shared_ptr<Mesh> mesh, const std::string& material, const std::string& texture,
-                    const Vector3& at) {
+GameObject* AddMesh(Scene& scene, const char* name, std::shared_ptr<Mesh> mesh, const std::string& material,
+                    const std::string& texture, const Vector3& at) {
     GameObject* go = scene.CreateObject(name);
     go->transform().SetPosition(at);
     go->AddComponent<MeshFilter>()->mesh = std::move(mesh);
@@ -87,7 +95,8 @@ GameObject* AddMesh(Scene& scene, const char* name, std::shared_ptr<Mesh> mesh, 
     return go;
 }
 
-void Label(Scene& scene, const std::string& text, const Vector3& at, float size = 0.3f, const Vector4& colour = {0.12f, 0.1f, 0.16f, 1}) {
+void Label(Scene& scene, const std::string& text, const Vector3& at, float size = 0.3f,
+           const Vector4& colour = {0.12f, 0.1f, 0.16f, 1}) {
     GameObject* go = scene.CreateObject("Label");
     go->transform().SetPosition(at);
     auto* t = go->AddComponent<TextMesh>();
@@ -129,7 +138,8 @@ Camera* Backdrop(Scene& scene, Vector3 eye, Vector3 target, float fov) {
 
 std::string ShortName(Type type) {
     std::string name = EnumName(type);
-    if (name.size() > 6 && name.compare(name.size() - 6, 6, "Dragon") == 0) name.resize(name.size() - 6);
+    if (name.size() > 6 && name.compare(name.size() - 6, 6, "Dragon") == 0)
+        name.resize(name.size() - 6);
     return name;
 }
 
@@ -147,7 +157,8 @@ public:
     float every = 2.5f;
     void Update() override {
         clock_ -= engine().deltaTime();
-        if (clock_ > 0) return;
+        if (clock_ > 0)
+            return;
         clock_ = every;
         effect.Stop(false);
         effect.Play();
@@ -164,7 +175,8 @@ public:
     float radius = 3, speed = 0.7f, angle = 0;
     void Update() override {
         angle += speed * engine().deltaTime();
-        Vector3 p = centre + Vector3(std::cos(angle), 0.12f * std::sin(angle * 2), std::sin(angle)) * Vector3(radius, 1, radius);
+        Vector3 p = centre +
+                    Vector3(std::cos(angle), 0.12f * std::sin(angle * 2), std::sin(angle)) * Vector3(radius, 1, radius);
         Vector3 ahead(-std::sin(angle), 0, std::cos(angle));
         transform().SetPosition(p);
         transform().SetRotation(math::LookRotation(ahead) * math::Euler(0, 0, 18));  // banking into the turn
@@ -234,7 +246,8 @@ void StatesView(Scene& scene) {
         anim::Animator* a = ModelAnimator(*model);
         s.set(*a);
         a->Play(s.state, s.freezeAt < 0 ? 0 : s.freezeAt);
-        if (s.freezeAt >= 0) a->speed = 0;
+        if (s.freezeAt >= 0)
+            a->speed = 0;
         Label(scene, s.label, Vector3(at.x, 0.25f, at.z - 1.8f), 0.45f);
         if (std::string(s.state) == "Swim")
             AddMesh(scene, "Water", Quad(1.8f, 1.8f, false, Vector4(0.25f, 0.55f, 0.9f, 0.6f), 1), "Transparent", "",
@@ -306,10 +319,13 @@ void IconsView(Scene& scene, Renderer& renderer) {
         AddMesh(scene, "Picture", Quad(w * 0.5f, h * 0.5f, true, Vector4(1), 1), "Unlit", texture, at);
     };
     // a pale board behind the pictures
-    AddMesh(scene, "Board", Quad(7.6f, 3.7f, true, Vector4(0.96f, 0.95f, 0.9f, 1), 1), "Default", "", {0, 3.35f, 0.05f});
-    for (int i = 0; i < kHappinessFaces; ++i) wallPicture("Face" + std::to_string(i), {static_cast<float>(i) * 1.1f - 5.5f, 6.0f, 0}, 0.95f, 0.95f);
+    AddMesh(scene, "Board", Quad(7.6f, 3.7f, true, Vector4(0.96f, 0.95f, 0.9f, 1), 1), "Default", "",
+            {0, 3.35f, 0.05f});
+    for (int i = 0; i < kHappinessFaces; ++i)
+        wallPicture("Face" + std::to_string(i), {static_cast<float>(i) * 1.1f - 5.5f, 6.0f, 0}, 0.95f, 0.95f);
     const char* icons[] = {"RideIcon", "ChatIcon", "LoveIcon", "VideoBadge"};
-    for (int i = 0; i < 4; ++i) wallPicture(icons[i], {static_cast<float>(i) * 1.1f + 0.6f, 6.0f, 0}, 0.95f, 0.95f);
+    for (int i = 0; i < 4; ++i)
+        wallPicture(icons[i], {static_cast<float>(i) * 1.1f + 0.6f, 6.0f, 0}, 0.95f, 0.95f);
     wallPicture("NewTag", {5.9f, 6.0f, 0}, 1.2f, 0.6f);
     Label(scene, "happiness 0 .. 4", {-3.3f, 5.25f, -0.05f}, 0.22f);
     Label(scene, "ride  chat  love  video  new", {3.2f, 5.25f, -0.05f}, 0.22f);
@@ -323,11 +339,13 @@ void IconsView(Scene& scene, Renderer& renderer) {
         GameObject* copy = BuildDragon(scene, static_cast<Type>(i));
         std::shared_ptr<RenderTexture> picture = DrawMenuPicture(*menuCamera, *copy);
         scene.DestroyImmediate(copy);
-        if (!picture) continue;
+        if (!picture)
+            continue;
         std::string name = "MenuPicture" + std::to_string(i);
         TextureLibrary::Register(name, picture);
         int row = i / 7, column = i % 7;
-        wallPicture(name, {static_cast<float>(column) * 1.55f - 4.65f, 4.2f - static_cast<float>(row) * 1.55f, 0}, 1.45f, 1.45f);
+        wallPicture(name, {static_cast<float>(column) * 1.55f - 4.65f, 4.2f - static_cast<float>(row) * 1.55f, 0},
+                    1.45f, 1.45f);
     }
     (void)renderer;
 }
@@ -385,25 +403,30 @@ int RunGallery(const Options& options) {
     auto last = std::chrono::steady_clock::now();
     int exitCode = 0;
     for (std::int64_t frame = 0; !engine.quitRequested(); ++frame) {
-        if (scripted && frame >= frames) break;
+        if (scripted && frame >= frames)
+            break;
         events.clear();
         window->PollEvents(events);
         bool quit = false;
         for (const WindowEvent& e : events)
-            if (e.type == WindowEventType::Quit || (e.type == WindowEventType::KeyDown && e.key == "escape")) quit = true;
-        if (quit) break;
+            if (e.type == WindowEventType::Quit || (e.type == WindowEventType::KeyDown && e.key == "escape"))
+                quit = true;
+        if (quit)
+            break;
         auto now = std::chrono::steady_clock::now();
         float dt = scripted ? options.dt : std::chrono::duration<float>(now - last).count();
         last = now;
         engine.services().Get<ViewSize>() = ViewSize{window->width(), window->height()};
         engine.Frame(dt);
-        if (scripted && frame + 1 >= frames && !options.screenshotFile.empty() && !SaveFrame(*renderer, options.screenshotFile))
+        if (scripted && frame + 1 >= frames && !options.screenshotFile.empty() &&
+            !SaveFrame(*renderer, options.screenshotFile))
             exitCode = 1;
         window->SwapBuffers();
     }
     if (scripted && frames == 0 && !options.screenshotFile.empty()) {
         renderer->Render(scene, window->width(), window->height());
-        if (!SaveFrame(*renderer, options.screenshotFile)) exitCode = 1;
+        if (!SaveFrame(*renderer, options.screenshotFile))
+            exitCode = 1;
     }
     return exitCode;
 }

@@ -7,7 +7,8 @@
 // - icons:     the happiness faces, the panel icons, the video badge, the "new" tag and the 21
 //              dragon menu pictures, drawn as the menu draws them.
 // With --frames N it stops after N frames of --dt seconds (60 frames when only --screenshot is
-// given); otherwise it runs until the window is closed.
+// given); otherwise it runs until the window is closed (or Escape). For a closer look at one
+// spot, EW_GALLERY_EYE="x,y,z,tx,ty,tz" puts the camera at (x, y, z) looking at (tx, ty, tz).
 #pragma once
 
 namespace ew::app {

@@ -134,9 +134,22 @@ std::vector<std::string> PlayerDetails(const PlayerRig& player, const World* wor
     return lines;
 }
 
-// The game's interface: cross-hair, fly time, the graphics and pause buttons, and the settings
-// and pause screens they open.
-GameObject* BuildHud(Scene& s, GameScene& out, const GameSceneSettings& settings) {
+// The screens that open over the game, in the order they draw last under the game's canvas:
+// whatever else the scene adds to the canvas must lie under them.
+struct HudScreens {
+    GameObject* pause = nullptr;
+    GameObject* help = nullptr;  // over the pause panel
+    GameObject* settings = nullptr;  // the settings screen's own object, not only its panel
+    void Raise() const {
+        for (GameObject* screen : {pause, help, settings}) {
+            if (screen) screen->transform().SetAsLastSibling();
+        }
+    }
+};
+
+// The game's interface: cross-hair, fly time, the graphics and pause buttons, the overlays, and
+// the settings and pause screens they open.
+GameObject* BuildHud(Scene& s, GameScene& out, const GameSceneSettings& settings, HudScreens& screens) {
     ui::Canvas* hud = ui::CreateCanvas(s, "Game Canvas");
     GameObject* root = hud->gameObject();
     BuildCrosshair(s, root);
@@ -157,7 +170,10 @@ GameObject* BuildHud(Scene& s, GameScene& out, const GameSceneSettings& settings
     // Escape, the pause button and a lost focus pause the game (PausePanel.h)
     auto* pauseControl = s.CreateObject("Pause Control", root)->AddComponent<shell::PauseControl>();
     pauseControl->pausePanel = pausePanel->handle();
-    pauseControl->screensOver = {settingsPanel->handle()};
+    // Escape closes the innermost first: the controls screen opened from the settings, then the settings
+    if (Transform* controls = settingsPanel->transform().Find("Controls Panel"))
+        pauseControl->screensOver.push_back(controls->gameObject()->handle());
+    pauseControl->screensOver.push_back(settingsPanel->handle());
     pauseControl->escapeTaken = [settingsPanel] {
         return settingsPanel->activeInHierarchy() || MoxMessageBox::IsShowingDialog();
     };
@@ -174,11 +190,8 @@ GameObject* BuildHud(Scene& s, GameScene& out, const GameSceneSettings& settings
         return PlayerDetails(player, world);
     };
     shell::HelpOverlay* help = shell::BuildHelpOverlay(s, root);
-    // the screens draw over the buttons and the overlays (the screen's own object, not only its
-    // panel, must come last under the canvas); the help shows over the pause panel
-    pausePanel->transform().SetAsLastSibling();
-    help->panel->transform().SetAsLastSibling();
-    screen.root->transform().SetAsLastSibling();
+    screens = {pausePanel, help->panel, screen.root};
+    screens.Raise();
     return root;
 }
 
@@ -234,7 +247,8 @@ GameScene BuildGameScene(Engine& engine, const GameSceneSettings& settings, Phys
     };
     if (out.world.streaming) out.world.streaming->runOwnUpdate = false;
 
-    GameObject* hud = BuildHud(s, out, settings);
+    HudScreens screens;
+    GameObject* hud = BuildHud(s, out, settings, screens);
     auto* picker = s.CreateObject("Block Picker")->AddComponent<BlockPicker>();
     picker->entries = catalogue;
     picker->player = out.player.player;
@@ -244,7 +258,8 @@ GameScene BuildGameScene(Engine& engine, const GameSceneSettings& settings, Phys
     held->transform().SetSiblingIndex(1);  // under the screens that open over the game
     // the creatures, their templates and the panel of the companion the player looks at
     out.creatures = BuildCreatureRig(s, out.world.world, &physics, out.manager, hud, out.player.input).manager;
-    // the dialog is built last so it draws over everything
+    // the screens draw over everything built on the game's canvas, the dialog over them
+    screens.Raise();
     ui::Canvas* dialogCanvas = ui::CreateCanvas(s, "MessageBox Canvas");
     dialogCanvas->sortingOrder = 100;
     out.messageBox = BuildMessageBox(s, dialogCanvas->gameObject());

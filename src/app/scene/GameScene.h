@@ -1,8 +1,8 @@
 // The playable game scene: the view (camera, sun, day and night), the world with its sky, the
 // player rig (body, camera, highlight, buttons), the advert manager, the interface (cross-hair,
-// fly time, graphics and pause buttons, settings, pause panel, message box), game audio, and the
-// game manager that orders the frame, and the creatures with their panel. The player carries the
-// chunk-streaming centre.
+// fly time, graphics and pause buttons, settings, pause panel, F1 help and F3 overlay, message
+// box), game audio, the game manager that orders the frame, and the creatures with their panel.
+// The player carries the chunk-streaming centre.
 //
 // RegisterGameScene makes it a scene of the engine's scene manager ("Game Scene"), built in
 // steps so the start screen can load it in the background; BuildGameScene builds it at once.

@@ -54,7 +54,8 @@ std::shared_ptr<AnimatorController> MakeDragonController() {
     int hatchSleep = c->AddState(root, "HatchSleep", clip("Sleep"));
     int hatchStretch = c->AddState(root, "HatchStretch", clip("HatchStretch"));
     int hatchHop = c->AddState(root, "HatchHop", clip("HatchHop"));
-    for (int s : {hatchSleep, hatchStretch, hatchHop}) c->AddTag(s, "Hatch");
+    for (int s : {hatchSleep, hatchStretch, hatchHop})
+        c->AddTag(s, "Hatch");
     c->SetDefault(root, Target::ToState(idle));
     c->AddEntryTransition(root, Target::ToState(hatchSleep)).Equals("DragoInt", -1);
     c->AddEntryTransition(root, Target::ToState(hatchStretch)).Equals("DragoInt", -2);
@@ -93,7 +94,12 @@ std::shared_ptr<AnimatorController> MakeDragonController() {
     c->AddAnyStateTransition(Target::ToState(flight)).If("Fly").Duration(0.25f);
     c->AddAnyStateTransition(Target::ToState(swim)).If("Swim").IfNot("Fly").Duration(0.3f);
     c->AddAnyStateTransition(Target::ToState(jump)).If("Jump").IfNot("Fly").Duration(0.1f);
-    c->AddAnyStateTransition(Target::ToState(fall)).If("Fall").IfNot("Grounded").IfNot("Swim").IfNot("Fly").Duration(0.2f);
+    c->AddAnyStateTransition(Target::ToState(fall))
+        .If("Fall")
+        .IfNot("Grounded")
+        .IfNot("Swim")
+        .IfNot("Fly")
+        .Duration(0.2f);
 
     c->AddTransition(flight, idle).IfNot("Fly").If("Grounded").Duration(0.3f);
     c->AddTransition(flight, fall).IfNot("Fly").IfNot("Grounded").Duration(0.3f);
@@ -111,7 +117,8 @@ std::shared_ptr<AnimatorController> MakePonyController() {
     auto clip = [&](const char* name) { return c->AddClip(FindClip(clips, name)); };
     c->AddBool("Flying");
     c->AddFloat("Vertical", 1);
-    int walk = c->AddBlendState(AnimatorController::kRoot, "Locomotion", "Vertical", {{0, clip("Stand")}, {1, clip("Walk")}});
+    int walk =
+        c->AddBlendState(AnimatorController::kRoot, "Locomotion", "Vertical", {{0, clip("Stand")}, {1, clip("Walk")}});
     int fly = c->AddState(AnimatorController::kRoot, "Fly", clip("Fly"));
     c->AddTag(fly, "Fly");
     c->AddTransition(walk, fly).If("Flying").Duration(0.3f);

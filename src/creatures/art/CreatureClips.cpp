@@ -8,7 +8,9 @@ using Clip = std::shared_ptr<AnimationClip>;
 
 const Vector3 kPitch(1, 0, 0), kYaw(0, 1, 0), kRoll(0, 0, 1);
 
-Clip New(const char* name, float length, bool loop) { return std::make_shared<AnimationClip>(name, length, loop); }
+Clip New(const char* name, float length, bool loop) {
+    return std::make_shared<AnimationClip>(name, length, loop);
+}
 
 // The wings' pose, from spread (0) to folded against the flanks (1): the arm swings back along
 // the top of the flank with its panel hanging down outside it, the tip folds back over the arm.
@@ -40,7 +42,8 @@ void Legs(AnimationClip& c, float t, float front, float back, float frontKnee = 
 void TailSway(AnimationClip& c, float degrees, int cycles = 1, float phaseStep = 0.08f) {
     const char* tail[] = {"Tail1", "Tail2", "Tail3", "Tail4"};
     for (int i = 0; i < 4; ++i)
-        c.Swing(tail[i], kYaw, degrees * (0.6f + 0.25f * static_cast<float>(i)), phaseStep * static_cast<float>(i), 0, cycles);
+        c.Swing(tail[i], kYaw, degrees * (0.6f + 0.25f * static_cast<float>(i)), phaseStep * static_cast<float>(i), 0,
+                cycles);
 }
 
 void Eyes(AnimationClip& c, float t, float open) {
@@ -57,7 +60,8 @@ Clip DragonIdle() {
     c->Swing("Jaw", kPitch, 1.5f, 0.2f, 1.5f);
     TailSway(*c, 7);
     // a blink near the end of each breath
-    for (float t : {0.0f, 1.9f}) Eyes(*c, t, 1);
+    for (float t : {0.0f, 1.9f})
+        Eyes(*c, t, 1);
     Eyes(*c, 2.0f, 0.1f);
     Eyes(*c, 2.1f, 1);
     return c;
@@ -202,7 +206,10 @@ Clip Roar() {
         c->Turn("Tail1", t, {12 * k, 0, 0});
     }
     // a shake of the head while roaring
-    c->Turn("Body", 0, {0, 0, 0}).Turn("Body", 0.6f, {0, 0, 2}).Turn("Body", 0.9f, {0, 0, -2}).Turn("Body", 1.2f, {0, 0, 0});
+    c->Turn("Body", 0, {0, 0, 0})
+        .Turn("Body", 0.6f, {0, 0, 2})
+        .Turn("Body", 0.9f, {0, 0, -2})
+        .Turn("Body", 1.2f, {0, 0, 0});
     return c;
 }
 
@@ -252,7 +259,8 @@ Clip Sleep() {
     c->Turn("Head", 0, {-32, 10, 8});
     c->Turn("Jaw", 0, {0, 0, 0});
     Eyes(*c, 0, 0.12f);
-    for (const char* t : {"Tail1", "Tail2", "Tail3", "Tail4"}) c->Turn(t, 0, {-4, 30, 0});
+    for (const char* t : {"Tail1", "Tail2", "Tail3", "Tail4"})
+        c->Turn(t, 0, {-4, 30, 0});
     return c;
 }
 
@@ -272,7 +280,10 @@ Clip HatchHop() {
     Wings(*c, 0, 0.4f, 10);
     Wings(*c, 0.25f, 0.2f, 40);
     Wings(*c, 0.8f, 0.4f, 10);
-    c->Move("Body", 0, {0, 0, 0}).Move("Body", 0.25f, {0, 0.16f, 0}).Move("Body", 0.5f, {0, 0, 0}).Move("Body", 0.8f, {0, 0, 0});
+    c->Move("Body", 0, {0, 0, 0})
+        .Move("Body", 0.25f, {0, 0.16f, 0})
+        .Move("Body", 0.5f, {0, 0, 0})
+        .Move("Body", 0.8f, {0, 0, 0});
     Legs(*c, 0, 0, 0);
     Legs(*c, 0.25f, 20, 30, -10, -10);
     Legs(*c, 0.5f, 0, 0);
@@ -323,7 +334,8 @@ Clip PonyFly() {
 Clip EggWobble() {
     Clip c = New("Wobble", 2.0f, true);
     const float keys[][2] = {{0, 0}, {0.15f, 9}, {0.3f, -8}, {0.45f, 6}, {0.6f, -3}, {0.8f, 0}, {2.0f, 0}};
-    for (const auto& k : keys) c->Turn("Egg", k[0], {k[1] * 0.3f, 0, k[1]});
+    for (const auto& k : keys)
+        c->Turn("Egg", k[0], {k[1] * 0.3f, 0, k[1]});
     // the lid lifts a hair at the hardest knock, as if something pushed from inside
     c->Move("EggTop", 0, {0, 0, 0}).Move("EggTop", 0.15f, {0, 0.025f, 0}).Move("EggTop", 0.3f, {0, 0, 0});
     return c;
@@ -338,7 +350,10 @@ Clip EggOpen() {
     c->interpolation = anim::Interpolation::Smooth;
     c->Move("EggTop", 0, {0, 0, 0}).Move("EggTop", 0.3f, {0.1f, 0.5f, 0}).Move("EggTop", 0.9f, kLidOffPosition);
     c->Turn("EggTop", 0, {0, 0, 0}).Turn("EggTop", 0.3f, {-10, 0, -35}).Turn("EggTop", 0.9f, kLidOffTurn);
-    c->Turn("Egg", 0, {0, 0, 0}).Turn("Egg", 0.12f, {0, 0, -6}).Turn("Egg", 0.3f, {0, 0, 2}).Turn("Egg", 0.5f, {0, 0, 0});
+    c->Turn("Egg", 0, {0, 0, 0})
+        .Turn("Egg", 0.12f, {0, 0, -6})
+        .Turn("Egg", 0.3f, {0, 0, 2})
+        .Turn("Egg", 0.5f, {0, 0, 0});
     return c;
 }
 
@@ -353,17 +368,23 @@ Clip EggOpened() {
 }  // namespace
 
 std::vector<ClipPtr> DragonClips() {
-    return {DragonIdle(), DragonWalk(), DragonSwim(), DragonJump(),   DragonFall(),   DragonFly(), DragonGlide(), DragonDeath(),
-            LookAround(), Sit(),        Roar(),       Scratch(),      StretchWings(), Sleep(),     HatchStretch(), HatchHop()};
+    return {DragonIdle(),   DragonWalk(),  DragonSwim(),   DragonJump(), DragonFall(), DragonFly(),
+            DragonGlide(),  DragonDeath(), LookAround(),   Sit(),        Roar(),       Scratch(),
+            StretchWings(), Sleep(),       HatchStretch(), HatchHop()};
 }
 
-std::vector<ClipPtr> PonyClips() { return {PonyStand(), PonyWalk(), PonyFly()}; }
+std::vector<ClipPtr> PonyClips() {
+    return {PonyStand(), PonyWalk(), PonyFly()};
+}
 
-std::vector<ClipPtr> EggClips() { return {EggWobble(), EggOpen(), EggOpened()}; }
+std::vector<ClipPtr> EggClips() {
+    return {EggWobble(), EggOpen(), EggOpened()};
+}
 
 ClipPtr FindClip(const std::vector<ClipPtr>& clips, const std::string& name) {
     for (const ClipPtr& c : clips)
-        if (c && c->name == name) return c;
+        if (c && c->name == name)
+            return c;
     return nullptr;
 }
 

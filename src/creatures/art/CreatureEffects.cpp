@@ -16,9 +16,11 @@ GameObject* Child(GameObject& parent, const char* name, const Vector3& at) {
 
 GameObject* FindPart(GameObject& model, const char* name) {
     Transform* t = model.transform().Find(name);
-    if (t) return t->gameObject();
+    if (t)
+        return t->gameObject();
     for (Transform* child : model.transform().children())
-        if (GameObject* found = FindPart(*child->gameObject(), name)) return found;
+        if (GameObject* found = FindPart(*child->gameObject(), name))
+            return found;
     return nullptr;
 }
 
@@ -31,16 +33,19 @@ ParticleSystem* Quiet(GameObject& go) {
 }  // namespace
 
 void Effect::Play() const {
-    for (ParticleSystem* ps : systems) ps->Play();
+    for (ParticleSystem* ps : systems)
+        ps->Play();
 }
 
 void Effect::Stop(bool clear) const {
-    for (ParticleSystem* ps : systems) ps->Stop(clear);
+    for (ParticleSystem* ps : systems)
+        ps->Stop(clear);
 }
 
 bool Effect::isPlaying() const {
     for (ParticleSystem* ps : systems)
-        if (ps->isPlaying()) return true;
+        if (ps->isPlaying())
+            return true;
     return false;
 }
 
@@ -133,7 +138,8 @@ Effect AddWingTrails(GameObject& dragonModel) {
         float side = tip[4] == 'L' ? -1.0f : 1.0f;
         // the end of the tip's bone: 7.5 voxels of 0.08 out
         GameObject* at = Child(parent, "WingTrail", Vector3(side * 0.6f, 0, 0));
-        if (!fx.object) fx.object = at;
+        if (!fx.object)
+            fx.object = at;
         ParticleSystem* trail = Quiet(*at);
         trail->emissionRate = 140;
         trail->startLifetime = 0.7f;

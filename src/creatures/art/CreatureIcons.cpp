@@ -14,7 +14,9 @@ using Vec = Vector2;
 
 // --- signed distances in picture units (-1..1 across, y up); negative inside ---
 
-float Circle(Vec p, Vec c, float r) { return glm::length(p - c) - r; }
+float Circle(Vec p, Vec c, float r) {
+    return glm::length(p - c) - r;
+}
 
 float RoundBox(Vec p, Vec c, Vec half, float radius) {
     Vec q = glm::abs(p - c) - half + Vec(radius);
@@ -51,10 +53,12 @@ float Arc(Vec p, Vec c, float r, float a0, float a1, float width) {
     Vec d = p - c;
     float a = std::atan2(d.y, d.x);
     auto inside = [&](float x) {
-        while (x < a0) x += 6.2831853f;
+        while (x < a0)
+            x += 6.2831853f;
         return x <= a1;
     };
-    if (inside(a)) return std::abs(glm::length(d) - r) - width;
+    if (inside(a))
+        return std::abs(glm::length(d) - r) - width;
     Vec e0 = c + r * Vec(std::cos(a0), std::sin(a0)), e1 = c + r * Vec(std::cos(a1), std::sin(a1));
     return std::min(glm::length(p - e0), glm::length(p - e1)) - width;
 }
@@ -79,10 +83,12 @@ public:
                 Vec p((static_cast<float>(x) + 0.5f - static_cast<float>(img_.width) * 0.5f) / scale_,
                       (static_cast<float>(img_.height) * 0.5f - static_cast<float>(y) - 0.5f) / scale_);
                 float coverage = std::clamp(0.5f - shape(p) * scale_, 0.0f, 1.0f) * colour.a;
-                if (coverage <= 0) continue;
+                if (coverage <= 0)
+                    continue;
                 Vector4 under = img_.Color(x, y);
                 float a = coverage + under.a * (1 - coverage);
-                Vector3 rgb = a > 0 ? (Vector3(colour) * coverage + Vector3(under) * under.a * (1 - coverage)) / a : Vector3(0);
+                Vector3 rgb =
+                    a > 0 ? (Vector3(colour) * coverage + Vector3(under) * under.a * (1 - coverage)) / a : Vector3(0);
                 img_.SetColor(x, y, Vector4(rgb, a));
             }
     }
@@ -112,7 +118,9 @@ void Eyes(Canvas& c, int kind) {
                 break;
             case 1:
             case 2:
-            case 3: c.Fill([=](Vec p) { return RoundBox(p, at, {0.07f, 0.1f}, 0.07f); }, kInk); break;
+            case 3:
+                c.Fill([=](Vec p) { return RoundBox(p, at, {0.07f, 0.1f}, 0.07f); }, kInk);
+                break;
             default:  // beaming: eyes squeezed into happy arcs
                 c.Fill([=](Vec p) { return Arc(p, at + Vec(0, -0.05f), 0.13f, 0.35f, 2.79f, 0.05f); }, kInk);
                 break;
@@ -126,7 +134,9 @@ Image PaintHappinessFace(int index, int count, int size) {
     count = std::max(count, 1);
     index = std::clamp(index, 0, count - 1);
     // the five expressions spread over however many faces there are
-    int kind = count == 1 ? 4 : static_cast<int>(std::lround(4.0f * static_cast<float>(index) / static_cast<float>(count - 1)));
+    int kind = count == 1
+                   ? 4
+                   : static_cast<int>(std::lround(4.0f * static_cast<float>(index) / static_cast<float>(count - 1)));
     const Rgb faces[5] = {Hex(0xE8544E), Hex(0xF59B42), Hex(0xF7D046), Hex(0xA8D84E), Hex(0x4CC26B)};
     Canvas c(size, size);
     Rgb face = faces[kind];
@@ -138,18 +148,32 @@ Image PaintHappinessFace(int index, int count, int size) {
         case 0:
             c.Fill([](Vec p) { return Arc(p, {0, -0.52f}, 0.3f, 0.35f, 2.79f, 0.06f); }, kInk);
             for (float side : {-1.0f, 1.0f})  // tears
-                c.Fill([=](Vec p) {
-                    return std::min(Circle(p, {side * 0.36f, -0.12f}, 0.09f),
-                                    Polygon(p, {{side * 0.36f - 0.085f, -0.1f}, {side * 0.36f + 0.085f, -0.1f}, {side * 0.36f, 0.08f}}));
-                }, Hex(0x5BB8FF));
+                c.Fill(
+                    [=](Vec p) {
+                        return std::min(Circle(p, {side * 0.36f, -0.12f}, 0.09f),
+                                        Polygon(p, {{side * 0.36f - 0.085f, -0.1f},
+                                                    {side * 0.36f + 0.085f, -0.1f},
+                                                    {side * 0.36f, 0.08f}}));
+                    },
+                    Hex(0x5BB8FF));
             break;
-        case 1: c.Fill([](Vec p) { return Arc(p, {0, -0.55f}, 0.26f, 0.6f, 2.54f, 0.055f); }, kInk); break;
-        case 2: c.Fill([](Vec p) { return Segment(p, {-0.24f, -0.32f}, {0.24f, -0.32f}, 0.055f); }, kInk); break;
-        case 3: c.Fill([](Vec p) { return Arc(p, {0, -0.12f}, 0.3f, 3.74f, 5.68f, 0.055f); }, kInk); break;
+        case 1:
+            c.Fill([](Vec p) { return Arc(p, {0, -0.55f}, 0.26f, 0.6f, 2.54f, 0.055f); }, kInk);
+            break;
+        case 2:
+            c.Fill([](Vec p) { return Segment(p, {-0.24f, -0.32f}, {0.24f, -0.32f}, 0.055f); }, kInk);
+            break;
+        case 3:
+            c.Fill([](Vec p) { return Arc(p, {0, -0.12f}, 0.3f, 3.74f, 5.68f, 0.055f); }, kInk);
+            break;
         default:
             // an open laugh with a tongue, rosy cheeks and two small hearts
             c.Fill([](Vec p) { return std::max(Circle(p, {0, -0.15f}, 0.34f), p.y + 0.15f); }, kInk);
-            c.Fill([](Vec p) { return std::max(Circle(p, {0, -0.4f}, 0.16f), Circle(p, {0, -0.15f}, 0.3f)); }, Hex(0xFF7B8F));
+            c.Fill(
+                [](Vec p) {
+                    return std::max(Circle(p, {0, -0.4f}, 0.16f), Circle(p, {0, -0.15f}, 0.3f));
+                },
+                Hex(0xFF7B8F));
             for (float side : {-1.0f, 1.0f}) {
                 c.Fill([=](Vec p) { return Circle(p, {side * 0.55f, -0.12f}, 0.12f); }, Vector4(Hex(0xFF6F91), 0.55f));
                 c.Fill([=](Vec p) { return Heart(p, {side * 0.7f, 0.68f}, 0.22f); }, Hex(0xFF3F7F));
@@ -177,10 +201,14 @@ Image PaintRideIcon(int size) {
 Image PaintChatIcon(int size) {
     Canvas c(size, size);
     c.Outlined([](Vec p) { return Circle(p, {0, 0}, 0.88f); }, Hex(0x3DBB7A), Hex(0x2A8F5A), 0.07f);
-    c.Fill([](Vec p) {
-        return std::min(RoundBox(p, {0, 0.08f}, {0.52f, 0.34f}, 0.18f), Polygon(p, {{-0.3f, -0.2f}, {-0.02f, -0.2f}, {-0.38f, -0.52f}}));
-    }, kWhite);
-    for (float x : {-0.24f, 0.0f, 0.24f}) c.Fill([=](Vec p) { return Circle(p, {x, 0.08f}, 0.075f); }, Hex(0x2A8F5A));
+    c.Fill(
+        [](Vec p) {
+            return std::min(RoundBox(p, {0, 0.08f}, {0.52f, 0.34f}, 0.18f),
+                            Polygon(p, {{-0.3f, -0.2f}, {-0.02f, -0.2f}, {-0.38f, -0.52f}}));
+        },
+        kWhite);
+    for (float x : {-0.24f, 0.0f, 0.24f})
+        c.Fill([=](Vec p) { return Circle(p, {x, 0.08f}, 0.075f); }, Hex(0x2A8F5A));
     return c.image();
 }
 
@@ -204,10 +232,13 @@ Image PaintVideoBadge(int size) {
 Image PaintNewTag(int height) {
     Canvas c(height * 2, height);
     // a ribbon with notched ends (in units, the picture runs from -2 to 2 across, -1 to 1 up)
-    c.Fill([](Vec p) {
-        return std::max(RoundBox(p, {0, 0}, {1.9f, 0.7f}, 0.12f),
-                        -std::min(Polygon(p, {{-2.0f, 0.75f}, {-1.6f, 0}, {-2.0f, -0.75f}}), Polygon(p, {{2.0f, 0.75f}, {1.6f, 0}, {2.0f, -0.75f}})));
-    }, Hex(0xFF3B5C));
+    c.Fill(
+        [](Vec p) {
+            return std::max(RoundBox(p, {0, 0}, {1.9f, 0.7f}, 0.12f),
+                            -std::min(Polygon(p, {{-2.0f, 0.75f}, {-1.6f, 0}, {-2.0f, -0.75f}}),
+                                      Polygon(p, {{2.0f, 0.75f}, {1.6f, 0}, {2.0f, -0.75f}})));
+        },
+        Hex(0xFF3B5C));
     c.Fill([](Vec p) { return RoundBox(p, {0, 0.42f}, {1.6f, 0.16f}, 0.1f); }, Vector4(1, 1, 1, 0.22f));
     // "NEW" in block letters: strokes on a 3 × 5 grid per letter
     auto letters = [](Vec p) {
@@ -216,12 +247,14 @@ Image PaintNewTag(int height) {
         const float top = 0.38f, bottom = -0.38f;
         float d = 1e9f;
         // N
-        d = std::min({d, seg(-1.2f, bottom, -1.2f, top), seg(-1.2f, top, -0.7f, bottom), seg(-0.7f, bottom, -0.7f, top)});
+        d = std::min(
+            {d, seg(-1.2f, bottom, -1.2f, top), seg(-1.2f, top, -0.7f, bottom), seg(-0.7f, bottom, -0.7f, top)});
         // E
-        d = std::min({d, seg(-0.3f, bottom, -0.3f, top), seg(-0.3f, top, 0.15f, top), seg(-0.3f, 0, 0.08f, 0), seg(-0.3f, bottom, 0.15f, bottom)});
+        d = std::min({d, seg(-0.3f, bottom, -0.3f, top), seg(-0.3f, top, 0.15f, top), seg(-0.3f, 0, 0.08f, 0),
+                      seg(-0.3f, bottom, 0.15f, bottom)});
         // W
-        d = std::min({d, seg(0.5f, top, 0.68f, bottom), seg(0.68f, bottom, 0.86f, 0.05f), seg(0.86f, 0.05f, 1.04f, bottom),
-                      seg(1.04f, bottom, 1.22f, top)});
+        d = std::min({d, seg(0.5f, top, 0.68f, bottom), seg(0.68f, bottom, 0.86f, 0.05f),
+                      seg(0.86f, 0.05f, 1.04f, bottom), seg(1.04f, bottom, 1.22f, top)});
         return d;
     };
     c.Fill(letters, kWhite);
@@ -229,7 +262,8 @@ Image PaintNewTag(int height) {
 }
 
 void RegisterCreatureIcons() {
-    if (TextureLibrary::Find("NewTag")) return;
+    if (TextureLibrary::Find("NewTag"))
+        return;
     auto add = [](const std::string& name, Image img) {
         auto t = std::make_shared<Texture2D>(std::move(img));
         t->name = name;
@@ -237,7 +271,8 @@ void RegisterCreatureIcons() {
         t->wrapMode = WrapMode::Clamp;
         TextureLibrary::Register(name, t);
     };
-    for (int i = 0; i < kHappinessFaces; ++i) add("Face" + std::to_string(i), PaintHappinessFace(i));
+    for (int i = 0; i < kHappinessFaces; ++i)
+        add("Face" + std::to_string(i), PaintHappinessFace(i));
     add("RideIcon", PaintRideIcon());
     add("ChatIcon", PaintChatIcon());
     add("LoveIcon", PaintLoveIcon());

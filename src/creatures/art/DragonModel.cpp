@@ -1,8 +1,8 @@
 // The dragon's parts, in voxels of 0.08 units: about 1.8 units from the feet to the horns and
 // 3.4 from the snout to the spade of the tail, wings spread at rest (the clips fold them).
-#include "creatures/art/Models.h"
-
 #include <string>
+
+#include "creatures/art/Models.h"
 
 namespace ew::creature_art {
 namespace {
@@ -16,11 +16,13 @@ VoxelBox B(float x0, float y0, float z0, float x1, float y1, float z1, Paint pai
 void AddSidePair(ModelSpec& model, PartSpec left, const std::string& rightName, const std::string& rightParent = "") {
     PartSpec right = left;
     right.name = rightName;
-    if (!rightParent.empty()) right.parent = rightParent;
+    if (!rightParent.empty())
+        right.parent = rightParent;
     right.pivot.x = -left.pivot.x;
     right.rest.y = -left.rest.y;
     right.rest.z = -left.rest.z;
-    for (VoxelBox& b : right.boxes) b = MirrorX(b);
+    for (VoxelBox& b : right.boxes)
+        b = MirrorX(b);
     model.parts.push_back(std::move(left));
     model.parts.push_back(std::move(right));
 }
@@ -34,15 +36,16 @@ ModelSpec DragonSpec() {
 
     PartSpec body{"Body", "", {0, 7.5f, 0}, {0, 0, 0}, {}};
     body.boxes = {
-        B(-4, -3, -6, 4, 4, 6),                           // torso
-        B(-3.5f, -2.5f, 6, 3.5f, 3.5f, 7.5f),             // chest
-        B(-3, -3.75f, -5, 3, -2.5f, 6, Paint::Belly),     // belly
+        B(-4, -3, -6, 4, 4, 6),                            // torso
+        B(-3.5f, -2.5f, 6, 3.5f, 3.5f, 7.5f),              // chest
+        B(-3, -3.75f, -5, 3, -2.5f, 6, Paint::Belly),      // belly
         B(-2.5f, -3, 7.5f, 2.5f, 2, 8.25f, Paint::Belly),  // chest plate
-        B(-4.5f, -2, -5.5f, 4.5f, 2.5f, -1),              // haunches
-        B(-4.5f, -1.5f, 2.5f, 4.5f, 2, 6),                // shoulders
+        B(-4.5f, -2, -5.5f, 4.5f, 2.5f, -1),               // haunches
+        B(-4.5f, -1.5f, 2.5f, 4.5f, 2, 6),                 // shoulders
     };
     const float spikes[][2] = {{-5, 5.5f}, {-2, 6.5f}, {1, 6.5f}, {4, 5.5f}};
-    for (const auto& s : spikes) body.boxes.push_back(B(-0.5f, 4, s[0], 0.5f, s[1], s[0] + 1.5f, Paint::Accent));
+    for (const auto& s : spikes)
+        body.boxes.push_back(B(-0.5f, 4, s[0], 0.5f, s[1], s[0] + 1.5f, Paint::Accent));
     m.parts.push_back(body);
 
     PartSpec neck{"Neck", "Body", {0, 2.5f, 6.5f}, {25, 0, 0}, {}};
@@ -56,15 +59,15 @@ ModelSpec DragonSpec() {
 
     PartSpec head{"Head", "Neck", {0, 7, 0.25f}, {-25, 0, 0}, {}};
     head.boxes = {
-        B(-3, -1.5f, -2.5f, 3, 3.5f, 3),          // skull
-        B(-2, -1.5f, 3, 2, 1.5f, 7),              // snout
+        B(-3, -1.5f, -2.5f, 3, 3.5f, 3),              // skull
+        B(-2, -1.5f, 3, 2, 1.5f, 7),                  // snout
         B(-3.25f, 2.5f, 1.75f, 3.25f, 3.25f, 3.25f),  // brow
     };
-    AddMirrored(head.boxes, B(-1.5f, 0.5f, 7, -0.5f, 1, 7.25f, Paint::Dark));            // nostrils
+    AddMirrored(head.boxes, B(-1.5f, 0.5f, 7, -0.5f, 1, 7.25f, Paint::Dark));              // nostrils
     AddMirrored(head.boxes, B(-2.5f, 3.5f, -1.5f, -1.25f, 5.25f, -0.25f, Paint::Accent));  // horns
     AddMirrored(head.boxes, B(-2.5f, 4.5f, -3.5f, -1.25f, 5.5f, -1.5f, Paint::Accent));
-    AddMirrored(head.boxes, B(-3.75f, 0, -2.25f, -3, 2.25f, -0.5f, Paint::Accent));      // cheek frills
-    AddMirrored(head.boxes, B(-1.75f, -2, 5.25f, -1.25f, -1.5f, 5.75f, Paint::Teeth));   // fangs
+    AddMirrored(head.boxes, B(-3.75f, 0, -2.25f, -3, 2.25f, -0.5f, Paint::Accent));     // cheek frills
+    AddMirrored(head.boxes, B(-1.75f, -2, 5.25f, -1.25f, -1.5f, 5.75f, Paint::Teeth));  // fangs
     m.parts.push_back(head);
 
     PartSpec jaw{"Jaw", "Head", {0, -1.5f, -0.5f}, {0, 0, 0}, {}};
@@ -77,13 +80,22 @@ ModelSpec DragonSpec() {
     m.parts.push_back(jaw);
 
     PartSpec eye{"EyeL", "Head", {-3, 1.25f, 1.25f}, {0, 0, 0}, {}};
-    eye.boxes = {B(-0.5f, -1, -1, 0.25f, 1, 1, Paint::Eye), B(-0.75f, -0.75f, -0.25f, -0.25f, 0.75f, 0.75f, Paint::Pupil)};
+    eye.boxes = {B(-0.5f, -1, -1, 0.25f, 1, 1, Paint::Eye),
+                 B(-0.75f, -0.75f, -0.25f, -0.25f, 0.75f, 0.75f, Paint::Pupil)};
     AddSidePair(m, eye, "EyeR");
 
     PartSpec frontLeg{"LegFL", "Body", {-3.25f, -1, 4.25f}, {0, 0, 0}, {B(-1.25f, -3, -1.5f, 1.25f, 1, 1.5f)}};
-    PartSpec frontLower{"LegFLLower", "LegFL", {0, -3, 0}, {0, 0, 0}, {B(-1, -2.5f, -1.25f, 1, 0, 1.25f), B(-1.25f, -3.5f, -1.25f, 1.25f, -2.5f, 2)}};
+    PartSpec frontLower{"LegFLLower",
+                        "LegFL",
+                        {0, -3, 0},
+                        {0, 0, 0},
+                        {B(-1, -2.5f, -1.25f, 1, 0, 1.25f), B(-1.25f, -3.5f, -1.25f, 1.25f, -2.5f, 2)}};
     PartSpec backLeg{"LegBL", "Body", {-3.5f, -1, -3.5f}, {0, 0, 0}, {B(-1.5f, -3, -2, 1.5f, 1.5f, 2)}};
-    PartSpec backLower{"LegBLLower", "LegBL", {0, -3, -0.25f}, {0, 0, 0}, {B(-1.1f, -2.5f, -1.25f, 1.1f, 0, 1.25f), B(-1.4f, -3.5f, -1.25f, 1.4f, -2.5f, 2.25f)}};
+    PartSpec backLower{"LegBLLower",
+                       "LegBL",
+                       {0, -3, -0.25f},
+                       {0, 0, 0},
+                       {B(-1.1f, -2.5f, -1.25f, 1.1f, 0, 1.25f), B(-1.4f, -3.5f, -1.25f, 1.4f, -2.5f, 2.25f)}};
     for (float x : {-1.25f, -0.25f, 0.75f}) {
         frontLower.boxes.push_back(B(x, -3.5f, 2, x + 0.5f, -3, 2.75f, Paint::Claw));
         backLower.boxes.push_back(B(x, -3.5f, 2.25f, x + 0.5f, -3, 3, Paint::Claw));
@@ -103,7 +115,8 @@ ModelSpec DragonSpec() {
     tail3.boxes = {B(-1.5f, -1.25f, -4, 1.5f, 1.5f, 0.25f), B(-0.5f, 1.5f, -3, 0.5f, 2.25f, -1.75f, Paint::Accent)};
     PartSpec tail4{"Tail4", "Tail3", {0, 0, -4}, {5, 0, 0}, {}};
     tail4.boxes = {B(-1, -1, -3.5f, 1, 1, 0.25f), B(-2.25f, -0.5f, -6, 2.25f, 0.5f, -3.5f, Paint::Accent),
-                   B(-1.25f, -0.5f, -7.25f, 1.25f, 0.5f, -6, Paint::Accent), B(-0.5f, -0.5f, -8, 0.5f, 0.5f, -7.25f, Paint::Accent)};
+                   B(-1.25f, -0.5f, -7.25f, 1.25f, 0.5f, -6, Paint::Accent),
+                   B(-0.5f, -0.5f, -8, 0.5f, 0.5f, -7.25f, Paint::Accent)};
     m.parts.insert(m.parts.end(), {tail1, tail2, tail3, tail4});
 
     PartSpec wing{"WingL", "Body", {-3.5f, 3.5f, 3}, {0, 0, 0}, {}};

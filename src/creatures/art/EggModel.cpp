@@ -56,12 +56,14 @@ ModelSpec EggSpec() {
     m.parts.push_back(PartSpec{"Egg", "", {0, 0, 0}, {0, 0, 0}, {}});
 
     PartSpec bottom{"EggBottom", "Egg", {0, 0, 0}, {0, 0, 0}, {}};
-    for (float y = 0; y < kSplit; ++y) AddSlab(bottom.boxes, y, y + 1, Radius(y + 0.5f), 0, Paint::Shell);
+    for (float y = 0; y < kSplit; ++y)
+        AddSlab(bottom.boxes, y, y + 1, Radius(y + 0.5f), 0, Paint::Shell);
     {
         // the inside, just below the crack, and the shell's teeth around the rim (inside the lid when closed)
         float r = Radius(kSplit - 0.5f) - 1;
         AddSlab(bottom.boxes, kSplit - 0.5f, kSplit + 0.05f, r, 0, Paint::Dark);
-        const float teeth[][2] = {{1, 0}, {-1, 0}, {0, 1}, {0, -1}, {0.7f, 0.7f}, {-0.7f, 0.7f}, {0.7f, -0.7f}, {-0.7f, -0.7f}};
+        const float teeth[][2] = {{1, 0},       {-1, 0},       {0, 1},        {0, -1},
+                                  {0.7f, 0.7f}, {-0.7f, 0.7f}, {0.7f, -0.7f}, {-0.7f, -0.7f}};
         for (const auto& t : teeth) {
             Vector3 c(t[0] * (r + 0.25f), kSplit, t[1] * (r + 0.25f));
             bottom.boxes.push_back({c - Vector3(0.6f, 0, 0.6f), c + Vector3(0.6f, 1, 0.6f), Paint::Shell});
@@ -73,24 +75,29 @@ ModelSpec EggSpec() {
         int dx, dz;
         float along;
         Paint paint;
-    } lower[] = {{1.5f, 2, 0, 1, -3, Paint::Spot}, {3.5f, 2.5f, 0, 1, 3.5f, Paint::Spot2}, {2.5f, 2.5f, 1, 0, 1, Paint::Spot2},
-                 {1, 2, -1, 0, -3, Paint::Spot},   {4, 2.5f, -1, 0, 3.5f, Paint::Spot2}, {3, 2.5f, 0, -1, 0, Paint::Spot},
-                 {4.5f, 2, 1, 0, -4, Paint::Spot}, {1.5f, 2, 0, -1, 4.5f, Paint::Spot2}};
-    for (const auto& s : lower) AddSpot(bottom.boxes, s.y, s.size, s.dx, s.dz, s.along, 0, s.paint);
+    } lower[] = {{1.5f, 2, 0, 1, -3, Paint::Spot},     {3.5f, 2.5f, 0, 1, 3.5f, Paint::Spot2},
+                 {2.5f, 2.5f, 1, 0, 1, Paint::Spot2},  {1, 2, -1, 0, -3, Paint::Spot},
+                 {4, 2.5f, -1, 0, 3.5f, Paint::Spot2}, {3, 2.5f, 0, -1, 0, Paint::Spot},
+                 {4.5f, 2, 1, 0, -4, Paint::Spot},     {1.5f, 2, 0, -1, 4.5f, Paint::Spot2}};
+    for (const auto& s : lower)
+        AddSpot(bottom.boxes, s.y, s.size, s.dx, s.dz, s.along, 0, s.paint);
     m.parts.push_back(bottom);
 
     PartSpec top{"EggTop", "Egg", {0, kSplit, 0}, {0, 0, 0}, {}};
-    for (float y = kSplit; y < kHeight; ++y) AddSlab(top.boxes, y, y + 1, Radius(y + 0.5f), kSplit, Paint::Shell);
+    for (float y = kSplit; y < kHeight; ++y)
+        AddSlab(top.boxes, y, y + 1, Radius(y + 0.5f), kSplit, Paint::Shell);
     AddSlab(top.boxes, kSplit - 0.05f, kSplit + 0.5f, Radius(kSplit + 0.5f) - 1, kSplit, Paint::Dark);
     const struct {
         float y, size;
         int dx, dz;
         float along;
         Paint paint;
-    } upper[] = {{8.5f, 2.5f, 0, 1, 1, Paint::Spot},  {11.5f, 2, 0, 1, -3, Paint::Spot2}, {8, 2, 1, 0, -3.5f, Paint::Spot},
-                 {10.5f, 2.5f, -1, 0, 1, Paint::Spot}, {10, 2, 0, -1, 3, Paint::Spot2},    {12.5f, 1.5f, 1, 0, 2, Paint::Spot2},
-                 {9, 2, -1, 0, -4, Paint::Spot2},      {13, 1.5f, 0, -1, -2, Paint::Spot}};
-    for (const auto& s : upper) AddSpot(top.boxes, s.y, s.size, s.dx, s.dz, s.along, kSplit, s.paint);
+    } upper[] = {{8.5f, 2.5f, 0, 1, 1, Paint::Spot}, {11.5f, 2, 0, 1, -3, Paint::Spot2},
+                 {8, 2, 1, 0, -3.5f, Paint::Spot},   {10.5f, 2.5f, -1, 0, 1, Paint::Spot},
+                 {10, 2, 0, -1, 3, Paint::Spot2},    {12.5f, 1.5f, 1, 0, 2, Paint::Spot2},
+                 {9, 2, -1, 0, -4, Paint::Spot2},    {13, 1.5f, 0, -1, -2, Paint::Spot}};
+    for (const auto& s : upper)
+        AddSpot(top.boxes, s.y, s.size, s.dx, s.dz, s.along, kSplit, s.paint);
     m.parts.push_back(top);
     return m;
 }

@@ -22,14 +22,16 @@ void SetUpMenuCamera(Camera& camera) {
 }
 
 std::shared_ptr<RenderTexture> DrawMenuPicture(Camera& camera, GameObject& creature) {
-    if (!Renderer::Active()) return nullptr;
+    if (!Renderer::Active())
+        return nullptr;
     auto texture = std::make_shared<RenderTexture>(kMenuPictureSize, kMenuPictureSize, 16);
     camera.targetTexture = texture;
     creature.transform().SetPosition(kMenuPicturePlace);
     creature.transform().SetRotation(math::Euler(kMenuPictureTurn));
     // a copy made this frame has not stepped yet: pose it as it first stands, not at its rest pose
     for (anim::Animator* animator : creature.GetComponentsInChildren<anim::Animator>())
-        if (animator->GetCurrentAnimatorStateInfo().name == nullptr) animator->Advance(0);
+        if (animator->GetCurrentAnimatorStateInfo().name == nullptr)
+            animator->Advance(0);
     camera.Render();
     return texture;
 }

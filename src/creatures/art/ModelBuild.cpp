@@ -29,13 +29,16 @@ CreatureArtCache& Cache(Scene& scene) {
 }
 
 GameObject* Build(Scene& scene, GameObject* parent, const ModelSpec& spec, const Palette& palette,
-                  std::vector<std::shared_ptr<Mesh>>& meshes, std::shared_ptr<const anim::AnimatorController>& controller,
+                  std::vector<std::shared_ptr<Mesh>>& meshes,
+                  std::shared_ptr<const anim::AnimatorController>& controller,
                   std::shared_ptr<anim::AnimatorController> (*make)()) {
     RegisterCreatureTextures();
     GameObject* model = scene.CreateObject("Model", parent);
-    if (parent) model->layer = parent->layer;
+    if (parent)
+        model->layer = parent->layer;
     BuildParts(scene, *model, spec, palette, &meshes);
-    if (!controller) controller = make();
+    if (!controller)
+        controller = make();
     model->AddComponent<anim::Animator>()->controller = controller;
     return model;
 }
@@ -45,7 +48,8 @@ GameObject* Build(Scene& scene, GameObject* parent, const ModelSpec& spec, const
 GameObject* BuildDragon(Scene& scene, Creature::CreatureType type, GameObject* parent) {
     CreatureArtCache& cache = Cache(scene);
     int i = static_cast<int>(type);
-    if (i < 0 || i >= Creature::kCreatureTypeCount) i = 0;
+    if (i < 0 || i >= Creature::kCreatureTypeCount)
+        i = 0;
     return Build(scene, parent, cache.dragon, DragonPalette(static_cast<Creature::CreatureType>(i)),
                  cache.dragonMeshes[static_cast<std::size_t>(i)], cache.dragonController, &MakeDragonController);
 }
@@ -60,6 +64,8 @@ GameObject* BuildEgg(Scene& scene, GameObject* parent) {
     return Build(scene, parent, cache.egg, EggPalette(), cache.eggMeshes, cache.eggController, &MakeEggController);
 }
 
-anim::Animator* ModelAnimator(GameObject& model) { return model.GetComponent<anim::Animator>(); }
+anim::Animator* ModelAnimator(GameObject& model) {
+    return model.GetComponent<anim::Animator>();
+}
 
 }  // namespace ew::creature_art

@@ -58,7 +58,8 @@ Rgb RainbowAt(float z) {
 
 Palette DragonPalette(Creature::CreatureType type) {
     int i = static_cast<int>(type);
-    if (i < 0 || i >= Creature::kCreatureTypeCount) i = 0;
+    if (i < 0 || i >= Creature::kCreatureTypeCount)
+        i = 0;
     const DragonColours& d = kDragons[i];
     Palette p;
     const char* name = EnumName(static_cast<Creature::CreatureType>(i));
@@ -74,10 +75,13 @@ Palette DragonPalette(Creature::CreatureType type) {
     p[Paint::Mane] = p[Paint::Accent];
     if (type == Creature::CreatureType::RainbowDragon) {
         p.band = [](Paint paint, float z, Rgb& out) {
-            if (paint != Paint::Main && paint != Paint::Membrane && paint != Paint::Accent) return false;
+            if (paint != Paint::Main && paint != Paint::Membrane && paint != Paint::Accent)
+                return false;
             out = RainbowAt(z);
-            if (paint == Paint::Accent) out = glm::mix(out, Rgb(1), 0.45f);  // paler spikes on the bands
-            if (paint == Paint::Membrane) out = glm::mix(out, Rgb(1), 0.3f);
+            if (paint == Paint::Accent)
+                out = glm::mix(out, Rgb(1), 0.45f);  // paler spikes on the bands
+            if (paint == Paint::Membrane)
+                out = glm::mix(out, Rgb(1), 0.3f);
             return true;
         };
     }
@@ -97,7 +101,8 @@ Palette PonyPalette() {
     p[Paint::Dark] = Hex(0xC77A9E);
     // the mane and tail run from pink at the front to lilac and sky blue at the back
     p.band = [](Paint paint, float z, Rgb& out) {
-        if (paint != Paint::Mane) return false;
+        if (paint != Paint::Mane)
+            return false;
         float t = std::clamp((6 - z) / 16.0f, 0.0f, 1.0f);
         const Rgb pink = Hex(0xFF6FB1), lilac = Hex(0xB07CFF), sky = Hex(0x6EC8FF);
         out = t < 0.5f ? glm::mix(pink, lilac, t * 2) : glm::mix(lilac, sky, t * 2 - 1);

@@ -22,7 +22,8 @@ ModelSpec PonySpec() {
     m.parts.push_back(body);
 
     PartSpec head{"Head", "Body", {0, 2, 4.25f}, {15, 0, 0}, {}};
-    head.boxes = {B(-1.5f, -1, -1.5f, 1.5f, 5, 1.5f), B(-2, 4, -1.5f, 2, 7.5f, 3), B(-1.5f, 4, 3, 1.5f, 6.25f, 5.25f, Paint::Belly)};
+    head.boxes = {B(-1.5f, -1, -1.5f, 1.5f, 5, 1.5f), B(-2, 4, -1.5f, 2, 7.5f, 3),
+                  B(-1.5f, 4, 3, 1.5f, 6.25f, 5.25f, Paint::Belly)};
     AddMirrored(head.boxes, B(-1.25f, 5.25f, 5.25f, -0.5f, 5.75f, 5.5f, Paint::Dark));  // nostrils
     AddMirrored(head.boxes, B(-2.25f, 5.5f, 0.75f, -1.75f, 7, 2.5f, Paint::Eye));
     AddMirrored(head.boxes, B(-2.5f, 5.75f, 1.5f, -2, 6.75f, 2.5f, Paint::Pupil));
@@ -31,8 +32,8 @@ ModelSpec PonySpec() {
     m.parts.push_back(head);
 
     PartSpec mane{"Mane", "Head", {0, 4, -1.5f}, {0, 0, 0}, {}};
-    mane.boxes = {B(-0.75f, -4.5f, -1, 0.75f, 4.5f, 0.25f, Paint::Mane), B(-1.25f, 3.5f, 0.25f, 1.25f, 4.5f, 2.5f, Paint::Mane),
-                  B(-1, -3, -1.75f, 1, 3.5f, -1, Paint::Mane)};
+    mane.boxes = {B(-0.75f, -4.5f, -1, 0.75f, 4.5f, 0.25f, Paint::Mane),
+                  B(-1.25f, 3.5f, 0.25f, 1.25f, 4.5f, 2.5f, Paint::Mane), B(-1, -3, -1.75f, 1, 3.5f, -1, Paint::Mane)};
     m.parts.push_back(mane);
 
     PartSpec tail{"Tail", "Body", {0, 1.5f, -5}, {-20, 0, 0}, {}};

@@ -14,7 +14,8 @@ namespace {
 // Slabs of banded paints are this many voxels long.
 constexpr float kBandVoxels = 2;
 
-void AddFace(Mesh& mesh, const std::array<Vector3, 4>& corners, const Vector3& normal, const Vector2& size, const Vector4& colour) {
+void AddFace(Mesh& mesh, const std::array<Vector3, 4>& corners, const Vector3& normal, const Vector2& size,
+             const Vector4& colour) {
     std::array<Vector3, 4> c = corners;
     std::array<Vector2, 4> uv = {Vector2(0, 0), Vector2(size.x, 0), Vector2(size.x, size.y), Vector2(0, size.y)};
     // front faces run clockwise through the left-handed camera: (b - a) × (c - a) points out
@@ -29,7 +30,8 @@ void AddFace(Mesh& mesh, const std::array<Vector3, 4>& corners, const Vector3& n
         mesh.uv.push_back(uv[static_cast<std::size_t>(i)]);
         mesh.colors.push_back(colour);
     }
-    for (int t : {0, 1, 2, 0, 2, 3}) mesh.triangles.push_back(base + t);
+    for (int t : {0, 1, 2, 0, 2, 3})
+        mesh.triangles.push_back(base + t);
 }
 
 void AddBox(Mesh& mesh, const Vector3& lo, const Vector3& hi, float voxel, const Rgb& rgb) {
@@ -37,26 +39,26 @@ void AddBox(Mesh& mesh, const Vector3& lo, const Vector3& hi, float voxel, const
     const Vector3 a = lo * voxel, b = hi * voxel;
     const Vector3 s = hi - lo;  // voxels along each axis
     // +x, -x
-    AddFace(mesh, {Vector3(b.x, a.y, a.z), Vector3(b.x, b.y, a.z), Vector3(b.x, b.y, b.z), Vector3(b.x, a.y, b.z)}, {1, 0, 0},
-            {s.z, s.y}, colour);
-    AddFace(mesh, {Vector3(a.x, a.y, b.z), Vector3(a.x, b.y, b.z), Vector3(a.x, b.y, a.z), Vector3(a.x, a.y, a.z)}, {-1, 0, 0},
-            {s.z, s.y}, colour);
+    AddFace(mesh, {Vector3(b.x, a.y, a.z), Vector3(b.x, b.y, a.z), Vector3(b.x, b.y, b.z), Vector3(b.x, a.y, b.z)},
+            {1, 0, 0}, {s.z, s.y}, colour);
+    AddFace(mesh, {Vector3(a.x, a.y, b.z), Vector3(a.x, b.y, b.z), Vector3(a.x, b.y, a.z), Vector3(a.x, a.y, a.z)},
+            {-1, 0, 0}, {s.z, s.y}, colour);
     // +y, -y
-    AddFace(mesh, {Vector3(a.x, b.y, a.z), Vector3(b.x, b.y, a.z), Vector3(b.x, b.y, b.z), Vector3(a.x, b.y, b.z)}, {0, 1, 0},
-            {s.x, s.z}, colour);
-    AddFace(mesh, {Vector3(a.x, a.y, b.z), Vector3(b.x, a.y, b.z), Vector3(b.x, a.y, a.z), Vector3(a.x, a.y, a.z)}, {0, -1, 0},
-            {s.x, s.z}, colour);
+    AddFace(mesh, {Vector3(a.x, b.y, a.z), Vector3(b.x, b.y, a.z), Vector3(b.x, b.y, b.z), Vector3(a.x, b.y, b.z)},
+            {0, 1, 0}, {s.x, s.z}, colour);
+    AddFace(mesh, {Vector3(a.x, a.y, b.z), Vector3(b.x, a.y, b.z), Vector3(b.x, a.y, a.z), Vector3(a.x, a.y, a.z)},
+            {0, -1, 0}, {s.x, s.z}, colour);
     // +z, -z
-    AddFace(mesh, {Vector3(b.x, a.y, b.z), Vector3(b.x, b.y, b.z), Vector3(a.x, b.y, b.z), Vector3(a.x, a.y, b.z)}, {0, 0, 1},
-            {s.x, s.y}, colour);
-    AddFace(mesh, {Vector3(a.x, a.y, a.z), Vector3(a.x, b.y, a.z), Vector3(b.x, b.y, a.z), Vector3(b.x, a.y, a.z)}, {0, 0, -1},
-            {s.x, s.y}, colour);
+    AddFace(mesh, {Vector3(b.x, a.y, b.z), Vector3(b.x, b.y, b.z), Vector3(a.x, b.y, b.z), Vector3(a.x, a.y, b.z)},
+            {0, 0, 1}, {s.x, s.y}, colour);
+    AddFace(mesh, {Vector3(a.x, a.y, a.z), Vector3(a.x, b.y, a.z), Vector3(b.x, b.y, a.z), Vector3(b.x, a.y, a.z)},
+            {0, 0, -1}, {s.x, s.y}, colour);
 }
 
 }  // namespace
 
 const char* PaintName(Paint paint) {
-    static const char* const names[kPaintCount] = {"Main", "Belly", "Accent", "Membrane", "Bone", "Eye",   "Pupil",
+    static const char* const names[kPaintCount] = {"Main", "Belly", "Accent", "Membrane", "Bone",  "Eye",  "Pupil",
                                                    "Dark", "Teeth", "Claw",   "Mane",     "Shell", "Spot", "Spot2"};
     auto i = static_cast<std::size_t>(paint);
     return i < static_cast<std::size_t>(kPaintCount) ? names[i] : "Main";
@@ -81,14 +83,17 @@ void AddMirrored(std::vector<VoxelBox>& boxes, const VoxelBox& box) {
 
 const PartSpec* ModelSpec::Find(const std::string& part) const {
     for (const PartSpec& p : parts)
-        if (p.name == part) return &p;
+        if (p.name == part)
+            return &p;
     return nullptr;
 }
 
 Vector3 ModelSpec::ModelPivot(const std::string& part) const {
     const PartSpec* p = Find(part);
-    if (!p) return Vector3(0);
-    if (p->parent.empty()) return p->pivot;
+    if (!p)
+        return Vector3(0);
+    if (p->parent.empty())
+        return p->pivot;
     // the parent's frame: its pivot and its rotations down from the root
     Quaternion rotation(1, 0, 0, 0);
     for (const PartSpec* up = Find(p->parent); up; up = up->parent.empty() ? nullptr : Find(up->parent))
@@ -124,18 +129,21 @@ void BuildParts(Scene& scene, GameObject& root, const ModelSpec& model, const Pa
     std::vector<GameObject*> made;
     made.reserve(model.parts.size());
     const bool cached = meshes && meshes->size() == model.parts.size();
-    if (meshes && !cached) meshes->clear();
+    if (meshes && !cached)
+        meshes->clear();
     for (std::size_t i = 0; i < model.parts.size(); ++i) {
         const PartSpec& part = model.parts[i];
         GameObject* parent = &root;
         for (std::size_t j = 0; j < i; ++j)
-            if (model.parts[j].name == part.parent) parent = made[j];
+            if (model.parts[j].name == part.parent)
+                parent = made[j];
         GameObject* go = scene.CreateObject(part.name, parent);
         go->layer = root.layer;
         go->transform().localPosition = part.pivot * model.voxelSize;
         go->transform().localRotation = math::Euler(part.rest);
         std::shared_ptr<Mesh> mesh = cached ? (*meshes)[i] : BuildPartMesh(model, part, palette);
-        if (meshes && !cached) meshes->push_back(mesh);
+        if (meshes && !cached)
+            meshes->push_back(mesh);
         go->AddComponent<MeshFilter>()->mesh = std::move(mesh);
         auto* renderer = go->AddComponent<MeshRenderer>();
         renderer->material = "Default";
@@ -153,15 +161,18 @@ Image PaintVoxelTexture() {
             bool edgeX = x == 0 || x == n - 1, edgeY = y == 0 || y == n - 1;
             // a faint rim: enough to read the voxels up close, not a grid from afar
             float v = 1.0f;
-            if (edgeX || edgeY) v = 0.94f;
-            if (edgeX && edgeY) v = 0.9f;
+            if (edgeX || edgeY)
+                v = 0.94f;
+            if (edgeX && edgeY)
+                v = 0.9f;
             img.SetColor(x, y, Vector4(v, v, v, 1));
         }
     return img;
 }
 
 void RegisterCreatureTextures() {
-    if (TextureLibrary::Find(kVoxelTexture)) return;
+    if (TextureLibrary::Find(kVoxelTexture))
+        return;
     auto texture = std::make_shared<Texture2D>(PaintVoxelTexture());
     texture->name = kVoxelTexture;
     texture->filterMode = FilterMode::Point;

@@ -37,12 +37,12 @@ enum class Paint : std::uint8_t {
     Bone,      // wing arms
     Eye,       // the white of the eye
     Pupil,
-    Dark,      // nostrils, the inside of the mouth
+    Dark,  // nostrils, the inside of the mouth
     Teeth,
-    Claw,      // claws and hooves
-    Mane,      // mane and tail hair
-    Shell,     // egg shell
-    Spot,      // egg spots
+    Claw,   // claws and hooves
+    Mane,   // mane and tail hair
+    Shell,  // egg shell
+    Spot,   // egg spots
     Spot2,
 };
 inline constexpr int kPaintCount = 14;
@@ -56,9 +56,9 @@ struct VoxelBox {
 
 struct PartSpec {
     std::string name;
-    std::string parent;   // empty: the model's root
-    Vector3 pivot{0};     // in the parent part's voxels
-    Vector3 rest{0};      // rest rotation, Euler degrees
+    std::string parent;  // empty: the model's root
+    Vector3 pivot{0};    // in the parent part's voxels
+    Vector3 rest{0};     // rest rotation, Euler degrees
     std::vector<VoxelBox> boxes;
 };
 

@@ -8,9 +8,12 @@ namespace {
 
 float Ease(Interpolation mode, float t) {
     switch (mode) {
-        case Interpolation::Smooth: return t * t * (3 - 2 * t);
-        case Interpolation::Linear: return t;
-        case Interpolation::Step: return 0;
+        case Interpolation::Smooth:
+            return t * t * (3 - 2 * t);
+        case Interpolation::Linear:
+            return t;
+        case Interpolation::Step:
+            return 0;
     }
     return t;
 }
@@ -18,19 +21,24 @@ float Ease(Interpolation mode, float t) {
 // Normalised linear blend of two rotations the shorter way round: keys of one part lie close
 // enough together for it to pass for a slerp, at a fraction of the cost.
 Quaternion Nlerp(const Quaternion& a, Quaternion b, float t) {
-    if (glm::dot(a, b) < 0) b = -b;
-    return glm::normalize(Quaternion(a.w + (b.w - a.w) * t, a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t, a.z + (b.z - a.z) * t));
+    if (glm::dot(a, b) < 0)
+        b = -b;
+    return glm::normalize(
+        Quaternion(a.w + (b.w - a.w) * t, a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t, a.z + (b.z - a.z) * t));
 }
 
 // The two keys around t and the eased fraction between them. In a looping clip (`wrap` is its
 // length) the time before the first key and after the last runs from the last key round to the
 // first, so keys need not sit at both ends for a cycle to join smoothly.
 template <class T>
-bool Locate(const std::vector<Key<T>>& keys, float t, Interpolation mode, float wrap, std::size_t& i, std::size_t& j, float& f) {
-    if (keys.empty()) return false;
+bool Locate(const std::vector<Key<T>>& keys, float t, Interpolation mode, float wrap, std::size_t& i, std::size_t& j,
+            float& f) {
+    if (keys.empty())
+        return false;
     i = j = 0;
     f = 0;
-    if (keys.size() == 1) return true;
+    if (keys.size() == 1)
+        return true;
     const float first = keys.front().time, last = keys.back().time;
     if (t < first || t > last) {
         if (wrap <= 0) {
@@ -44,7 +52,8 @@ bool Locate(const std::vector<Key<T>>& keys, float t, Interpolation mode, float 
         f = span > 0 ? Ease(mode, std::clamp(into / span, 0.0f, 1.0f)) : 0;
         return true;
     }
-    while (i + 2 < keys.size() && keys[i + 1].time <= t) ++i;
+    while (i + 2 < keys.size() && keys[i + 1].time <= t)
+        ++i;
     j = i + 1;
     float span = keys[j].time - keys[i].time;
     f = span > 0 ? Ease(mode, std::clamp((t - keys[i].time) / span, 0.0f, 1.0f)) : 0;
@@ -54,15 +63,18 @@ bool Locate(const std::vector<Key<T>>& keys, float t, Interpolation mode, float 
 Vector3 SampleVec(const std::vector<Key<Vector3>>& keys, float t, Interpolation mode, float wrap, const Vector3& rest) {
     std::size_t i, j;
     float f;
-    if (!Locate(keys, t, mode, wrap, i, j, f)) return rest;
+    if (!Locate(keys, t, mode, wrap, i, j, f))
+        return rest;
     return keys[i].value + (keys[j].value - keys[i].value) * f;
 }
 
 Quaternion SampleQuat(const std::vector<Key<Quaternion>>& keys, float t, Interpolation mode, float wrap) {
     std::size_t i, j;
     float f;
-    if (!Locate(keys, t, mode, wrap, i, j, f)) return Quaternion(1, 0, 0, 0);
-    if (f <= 0) return keys[i].value;
+    if (!Locate(keys, t, mode, wrap, i, j, f))
+        return Quaternion(1, 0, 0, 0);
+    if (f <= 0)
+        return keys[i].value;
     return Nlerp(keys[i].value, keys[j].value, f);
 }
 
@@ -92,10 +104,13 @@ void SineKeys(float length, bool loop, float phase, int cycles, Put&& put) {
         return 0.0f;
     };
     // a looping clip wraps from the last turning point to the first; one that plays once needs its ends
-    if (!loop) put(0.0f, valueAt(0));
+    if (!loop)
+        put(0.0f, valueAt(0));
     for (const Extreme& e : ex)
-        if (e.u >= 0 && e.u < 1) put(e.u * length, e.value);
-    if (!loop) put(length, valueAt(1));
+        if (e.u >= 0 && e.u < 1)
+            put(e.u * length, e.value);
+    if (!loop)
+        put(length, valueAt(1));
 }
 
 }  // namespace
@@ -110,14 +125,16 @@ PartPose Blend(const PartPose& a, const PartPose& b, float t) {
 
 PartTrack& AnimationClip::Track(const std::string& part) {
     for (PartTrack& t : tracks)
-        if (t.part == part) return t;
+        if (t.part == part)
+            return t;
     tracks.push_back(PartTrack{part, {}, {}, {}});
     return tracks.back();
 }
 
 const PartTrack* AnimationClip::FindTrack(const std::string& part) const {
     for (const PartTrack& t : tracks)
-        if (t.part == part) return &t;
+        if (t.part == part)
+            return &t;
     return nullptr;
 }
 
@@ -136,8 +153,8 @@ AnimationClip& AnimationClip::Size(const std::string& part, float time, const Ve
     return *this;
 }
 
-AnimationClip& AnimationClip::Swing(const std::string& part, const Vector3& axis, float amplitude, float phase, float centre,
-                                    int cycles) {
+AnimationClip& AnimationClip::Swing(const std::string& part, const Vector3& axis, float amplitude, float phase,
+                                    float centre, int cycles) {
     PartTrack& track = Track(part);
     Vector3 unit = glm::normalize(axis);
     SineKeys(length, loop, phase, cycles, [&](float t, float v) {
@@ -149,7 +166,9 @@ AnimationClip& AnimationClip::Swing(const std::string& part, const Vector3& axis
 AnimationClip& AnimationClip::Bob(const std::string& part, const Vector3& direction, float phase, int cycles,
                                   const Vector3& centre) {
     PartTrack& track = Track(part);
-    SineKeys(length, loop, phase, cycles, [&](float t, float v) { track.position.push_back({t, centre + direction * v}); });
+    SineKeys(length, loop, phase, cycles, [&](float t, float v) {
+        track.position.push_back({t, centre + direction * v});
+    });
     return *this;
 }
 

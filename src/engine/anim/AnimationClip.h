@@ -61,8 +61,8 @@ public:
     AnimationClip& Size(const std::string& part, float time, const Vector3& factor);
     // A smooth back-and-forth turn about one axis over the whole clip: `amplitude` degrees around
     // `centre`, `phase` in cycles (0..1), `cycles` swings per clip length; written as keys.
-    AnimationClip& Swing(const std::string& part, const Vector3& axis, float amplitude, float phase = 0, float centre = 0,
-                         int cycles = 1);
+    AnimationClip& Swing(const std::string& part, const Vector3& axis, float amplitude, float phase = 0,
+                         float centre = 0, int cycles = 1);
     // The same for a translation along `direction` (its length is the amplitude).
     AnimationClip& Bob(const std::string& part, const Vector3& direction, float phase = 0, int cycles = 1,
                        const Vector3& centre = Vector3(0));

@@ -5,7 +5,8 @@
 // It steps in the frame like any component (its Update, with the engine's frame time), so a
 // headless run poses the parts exactly as a windowed one; `Advance` runs one step by hand.
 // Parts are found by name among the object's descendants when the animator first steps (or on
-// `Rebind`), and their local pose at that moment is their rest pose. Parameters are set by name
+// `Rebind`), and their local pose at that moment is their rest pose; they are the model's own
+// children and live as long as the animator does. Parameters are set by name
 // or by hash; a name the controller does not have is warned about once per animator and ignored.
 #pragma once
 
@@ -85,10 +86,12 @@ public:
         std::vector<T*> out;
         for (const auto& list : stateBehaviours_)
             for (const auto& b : list)
-                if (auto* t = dynamic_cast<T*>(b.get())) out.push_back(t);
+                if (auto* t = dynamic_cast<T*>(b.get()))
+                    out.push_back(t);
         for (const auto& list : machineBehaviours_)
             for (const auto& b : list)
-                if (auto* t = dynamic_cast<T*>(b.get())) out.push_back(t);
+                if (auto* t = dynamic_cast<T*>(b.get()))
+                    out.push_back(t);
         return out;
     }
 

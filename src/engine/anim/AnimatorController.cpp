@@ -17,29 +17,40 @@ int StringToHash(std::string_view name) {
 
 const char* ParameterTypeName(ParameterType type) {
     switch (type) {
-        case ParameterType::Float: return "Float";
-        case ParameterType::Int: return "Int";
-        case ParameterType::Bool: return "Bool";
-        case ParameterType::Trigger: return "Trigger";
+        case ParameterType::Float:
+            return "Float";
+        case ParameterType::Int:
+            return "Int";
+        case ParameterType::Bool:
+            return "Bool";
+        case ParameterType::Trigger:
+            return "Trigger";
     }
     return "Float";
 }
 
 const char* ConditionModeName(ConditionMode mode) {
     switch (mode) {
-        case ConditionMode::If: return "If";
-        case ConditionMode::IfNot: return "IfNot";
-        case ConditionMode::Greater: return "Greater";
-        case ConditionMode::Less: return "Less";
-        case ConditionMode::Equals: return "Equals";
-        case ConditionMode::NotEqual: return "NotEqual";
+        case ConditionMode::If:
+            return "If";
+        case ConditionMode::IfNot:
+            return "IfNot";
+        case ConditionMode::Greater:
+            return "Greater";
+        case ConditionMode::Less:
+            return "Less";
+        case ConditionMode::Equals:
+            return "Equals";
+        case ConditionMode::NotEqual:
+            return "NotEqual";
     }
     return "If";
 }
 
 TransitionBuilder& TransitionBuilder::When(std::string_view parameter, ConditionMode mode, float threshold) {
     int index = controller_.FindParameter(parameter);
-    if (index < 0) throw std::invalid_argument("animator controller has no parameter '" + std::string(parameter) + "'");
+    if (index < 0)
+        throw std::invalid_argument("animator controller has no parameter '" + std::string(parameter) + "'");
     get().conditions.push_back({index, mode, threshold});
     return *this;
 }
@@ -74,7 +85,8 @@ AnimatorController::AnimatorController(std::string layerName) : name(std::move(l
 }
 
 int AnimatorController::AddParameter(std::string_view paramName, ParameterType type) {
-    if (FindParameter(paramName) >= 0) throw std::invalid_argument("parameter '" + std::string(paramName) + "' exists");
+    if (FindParameter(paramName) >= 0)
+        throw std::invalid_argument("parameter '" + std::string(paramName) + "' exists");
     Parameter p;
     p.name = std::string(paramName);
     p.hash = StringToHash(paramName);
@@ -101,18 +113,22 @@ int AnimatorController::AddBool(std::string_view paramName, bool value) {
     return i;
 }
 
-int AnimatorController::AddTrigger(std::string_view paramName) { return AddParameter(paramName, ParameterType::Trigger); }
+int AnimatorController::AddTrigger(std::string_view paramName) {
+    return AddParameter(paramName, ParameterType::Trigger);
+}
 
 int AnimatorController::AddClip(std::shared_ptr<const AnimationClip> clip) {
     for (std::size_t i = 0; i < clips.size(); ++i)
-        if (clips[i] == clip) return static_cast<int>(i);
+        if (clips[i] == clip)
+            return static_cast<int>(i);
     clips.push_back(std::move(clip));
     return static_cast<int>(clips.size()) - 1;
 }
 
 void AnimatorController::AdoptAsDefault(int machine, Target target) {
     StateMachine& m = machines[static_cast<std::size_t>(machine)];
-    if (m.defaultTarget.index < 0) m.defaultTarget = target;
+    if (m.defaultTarget.index < 0)
+        m.defaultTarget = target;
 }
 
 int AnimatorController::AddMachine(int parent, std::string_view machineName) {
@@ -146,8 +162,10 @@ int AnimatorController::AddBlendState(int machine, std::string_view stateName, s
     int index = AddState(machine, stateName, -1);
     Motion& m = states[static_cast<std::size_t>(index)].motion;
     m.blendParameter = FindParameter(parameter);
-    if (m.blendParameter < 0) throw std::invalid_argument("blend parameter '" + std::string(parameter) + "' is missing");
-    std::sort(children.begin(), children.end(), [](const Motion::Child& a, const Motion::Child& b) { return a.threshold < b.threshold; });
+    if (m.blendParameter < 0)
+        throw std::invalid_argument("blend parameter '" + std::string(parameter) + "' is missing");
+    std::sort(children.begin(), children.end(),
+              [](const Motion::Child& a, const Motion::Child& b) { return a.threshold < b.threshold; });
     m.children = std::move(children);
     return index;
 }
@@ -160,7 +178,8 @@ void AnimatorController::AddTag(int state, std::string_view tag) {
 
 void AnimatorController::SetSpeedParameter(int state, std::string_view parameter) {
     int p = FindParameter(parameter);
-    if (p < 0) throw std::invalid_argument("speed parameter '" + std::string(parameter) + "' is missing");
+    if (p < 0)
+        throw std::invalid_argument("speed parameter '" + std::string(parameter) + "' is missing");
     states[static_cast<std::size_t>(state)].speedParameter = p;
 }
 
@@ -191,39 +210,48 @@ TransitionBuilder AnimatorController::AddEntryTransition(int machine, Target to)
 
 int AnimatorController::FindParameter(std::string_view paramName) const {
     for (std::size_t i = 0; i < parameters.size(); ++i)
-        if (parameters[i].name == paramName) return static_cast<int>(i);
+        if (parameters[i].name == paramName)
+            return static_cast<int>(i);
     return -1;
 }
 
 int AnimatorController::FindParameterByHash(int hash) const {
     for (std::size_t i = 0; i < parameters.size(); ++i)
-        if (parameters[i].hash == hash) return static_cast<int>(i);
+        if (parameters[i].hash == hash)
+            return static_cast<int>(i);
     return -1;
 }
 
 int AnimatorController::FindState(std::string_view nameOrPath) const {
     for (std::size_t i = 0; i < states.size(); ++i)
-        if (states[i].path == nameOrPath) return static_cast<int>(i);
+        if (states[i].path == nameOrPath)
+            return static_cast<int>(i);
     for (std::size_t i = 0; i < states.size(); ++i)
-        if (states[i].name == nameOrPath) return static_cast<int>(i);
+        if (states[i].name == nameOrPath)
+            return static_cast<int>(i);
     return -1;
 }
 
 int AnimatorController::FindMachine(std::string_view nameOrPath) const {
     for (std::size_t i = 0; i < machines.size(); ++i)
-        if (machines[i].path == nameOrPath || machines[i].name == nameOrPath) return static_cast<int>(i);
+        if (machines[i].path == nameOrPath || machines[i].name == nameOrPath)
+            return static_cast<int>(i);
     return -1;
 }
 
 float AnimatorController::MotionLength(const Motion& motion, float blendValue) const {
     auto lengthOf = [&](int clip) {
-        if (clip < 0 || clip >= static_cast<int>(clips.size()) || !clips[static_cast<std::size_t>(clip)]) return 1.0f;
+        if (clip < 0 || clip >= static_cast<int>(clips.size()) || !clips[static_cast<std::size_t>(clip)])
+            return 1.0f;
         return std::max(clips[static_cast<std::size_t>(clip)]->length, 1e-3f);
     };
-    if (motion.children.empty()) return lengthOf(motion.clip);
+    if (motion.children.empty())
+        return lengthOf(motion.clip);
     const auto& c = motion.children;
-    if (blendValue <= c.front().threshold) return lengthOf(c.front().clip);
-    if (blendValue >= c.back().threshold) return lengthOf(c.back().clip);
+    if (blendValue <= c.front().threshold)
+        return lengthOf(c.front().clip);
+    if (blendValue >= c.back().threshold)
+        return lengthOf(c.back().clip);
     for (std::size_t i = 0; i + 1 < c.size(); ++i) {
         if (blendValue <= c[i + 1].threshold) {
             float span = c[i + 1].threshold - c[i].threshold;

@@ -68,9 +68,9 @@ struct Transition {
     Target target;
     std::vector<Condition> conditions;
     bool hasExitTime = false;
-    float exitTime = 1;     // normalised time of the source state
-    float duration = 0.2f;  // seconds of cross-fade
-    float offset = 0;       // normalised time the target starts at
+    float exitTime = 1;                // normalised time of the source state
+    float duration = 0.2f;             // seconds of cross-fade
+    float offset = 0;                  // normalised time the target starts at
     bool canTransitionToSelf = false;  // any-state transitions only
 };
 
@@ -171,7 +171,8 @@ public:
     int AddMachine(int parent, std::string_view name);
     // The first state (or machine) added to a machine becomes its default.
     int AddState(int machine, std::string_view name, int clip);
-    int AddBlendState(int machine, std::string_view name, std::string_view parameter, std::vector<Motion::Child> children);
+    int AddBlendState(int machine, std::string_view name, std::string_view parameter,
+                      std::vector<Motion::Child> children);
     void SetDefault(int machine, Target target) { machines[static_cast<std::size_t>(machine)].defaultTarget = target; }
     void AddTag(int state, std::string_view tag);
     void SetSpeedParameter(int state, std::string_view parameter);
@@ -179,7 +180,9 @@ public:
     void AddMachineBehaviour(int machine, BehaviourFactory factory);
 
     TransitionBuilder AddTransition(int fromState, Target to);
-    TransitionBuilder AddTransition(int fromState, int toState) { return AddTransition(fromState, Target::ToState(toState)); }
+    TransitionBuilder AddTransition(int fromState, int toState) {
+        return AddTransition(fromState, Target::ToState(toState));
+    }
     TransitionBuilder AddAnyStateTransition(Target to);
     TransitionBuilder AddEntryTransition(int machine, Target to);
 

@@ -34,7 +34,8 @@ protected:
         Transform* t = nullptr;
         std::function<void(Transform&)> find = [&](Transform& at) {
             for (Transform* c : at.children()) {
-                if (c->gameObject()->name == name) t = c;
+                if (c->gameObject()->name == name)
+                    t = c;
                 find(*c);
             }
         };
@@ -42,7 +43,8 @@ protected:
         return *t;
     }
     void Run(float seconds) {
-        for (int i = 0; i < static_cast<int>(std::lround(seconds * 60)); ++i) engine.Frame(1.0f / 60);
+        for (int i = 0; i < static_cast<int>(std::lround(seconds * 60)); ++i)
+            engine.Frame(1.0f / 60);
     }
     // The largest change of a part's rotation, in degrees, over `seconds` of frames.
     float Sweep(const char* part, float seconds) {
@@ -67,10 +69,10 @@ TEST_F(CreatureAnimation, TheDragonHasTheParametersItsControllerWrites) {
     const struct {
         const char* name;
         anim::ParameterType type;
-    } expected[] = {{"Stand", anim::ParameterType::Bool},    {"Swim", anim::ParameterType::Bool},
-                    {"Grounded", anim::ParameterType::Bool}, {"Fly", anim::ParameterType::Bool},
-                    {"Jump", anim::ParameterType::Bool},     {"Fall", anim::ParameterType::Bool},
-                    {"Shift", anim::ParameterType::Bool},    {"Vertical", anim::ParameterType::Float},
+    } expected[] = {{"Stand", anim::ParameterType::Bool},       {"Swim", anim::ParameterType::Bool},
+                    {"Grounded", anim::ParameterType::Bool},    {"Fly", anim::ParameterType::Bool},
+                    {"Jump", anim::ParameterType::Bool},        {"Fall", anim::ParameterType::Bool},
+                    {"Shift", anim::ParameterType::Bool},       {"Vertical", anim::ParameterType::Float},
                     {"DragoFloat", anim::ParameterType::Float}, {"Death", anim::ParameterType::Trigger},
                     {"DragoInt", anim::ParameterType::Int}};
     for (const auto& e : expected) {
@@ -154,14 +156,16 @@ TEST_F(CreatureAnimation, RestingEntersTheIdleActionsWhoseBehaviourPicksWhatToPl
     std::set<std::string> seen;
     for (int round = 0; round < 12; ++round) {
         // each rest: two breaths of Idle, then an action, then Idle again
-        for (int i = 0; i < 600 && State() == "Idle"; ++i) engine.Frame(1.0f / 60);
+        for (int i = 0; i < 600 && State() == "Idle"; ++i)
+            engine.Frame(1.0f / 60);
         int pick = animator->GetInteger("DragoInt");
         ASSERT_GE(pick, 1);
         ASSERT_LE(pick, 7);
         std::string expected = pick <= 5 ? actions[pick] : "Breathe";
         EXPECT_EQ(State(), expected) << "DragoInt " << pick;
         seen.insert(State());
-        for (int i = 0; i < 400 && State() != "Idle"; ++i) engine.Frame(1.0f / 60);
+        for (int i = 0; i < 400 && State() != "Idle"; ++i)
+            engine.Frame(1.0f / 60);
         EXPECT_EQ(State(), "Idle");
     }
     EXPECT_GE(seen.size(), 4u) << "the picks vary";
@@ -176,7 +180,8 @@ TEST_F(CreatureAnimation, TheFiftiethRestFromIdleIsASleep) {
     behaviour->tired = 49;
     Run(0.1f);
     animator->SetBool("Stand", true);
-    for (int i = 0; i < 600 && State() == "Idle"; ++i) engine.Frame(1.0f / 60);
+    for (int i = 0; i < 600 && State() == "Idle"; ++i)
+        engine.Frame(1.0f / 60);
     EXPECT_EQ(animator->GetInteger("DragoInt"), -1);
     EXPECT_EQ(State(), "Sleep");
     EXPECT_EQ(behaviour->tired, 0);
@@ -188,7 +193,8 @@ TEST_F(CreatureAnimation, WalkingOffInterruptsAnIdleAction) {
     Dragon();
     Run(0.1f);
     animator->SetBool("Stand", true);
-    for (int i = 0; i < 600 && State() == "Idle"; ++i) engine.Frame(1.0f / 60);
+    for (int i = 0; i < 600 && State() == "Idle"; ++i)
+        engine.Frame(1.0f / 60);
     ASSERT_TRUE(animator->GetCurrentAnimatorStateInfo().IsTag("Idle Action"));
     animator->SetBool("Stand", false);
     animator->SetFloat("Vertical", 8);

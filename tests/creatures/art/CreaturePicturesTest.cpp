@@ -27,7 +27,9 @@
 #include "engine/scene/Mesh.h"
 
 // Mesa's offscreen EGL stack keeps a few allocations until exit, in its own threads.
-extern "C" const char* __asan_default_options() { return "detect_leaks=0"; }
+extern "C" const char* __asan_default_options() {
+    return "detect_leaks=0";
+}
 
 namespace ew::creature_art {
 namespace {
@@ -43,7 +45,8 @@ protected:
         config.height = 64;
         config.vsync = false;
         window_ = Window::Create(config, &error_);
-        if (window_) renderer_ = Renderer::Create(&error_);
+        if (window_)
+            renderer_ = Renderer::Create(&error_);
         std::filesystem::create_directories(Folder());
     }
     static void TearDownTestSuite() {
@@ -78,7 +81,8 @@ protected:
         std::shared_ptr<RenderTexture> texture = DrawMenuPicture(*camera_, creature);
         Image img;
         EXPECT_TRUE(texture && renderer_->ReadTexture(texture, img));
-        if (!file.empty()) WritePng((Folder() / file).string(), img);
+        if (!file.empty())
+            WritePng((Folder() / file).string(), img);
         return img;
     }
 
@@ -105,13 +109,15 @@ Coverage Covered(const Image& img) {
     for (int y = 0; y < img.height; ++y)
         for (int x = 0; x < img.width; ++x) {
             Vector4 p = img.Color(x, y);
-            if (p.a < 0.5f) continue;
+            if (p.a < 0.5f)
+                continue;
             ++c.pixels;
             c.mean += Vector3(p);
             c.minX = std::min(c.minX, x), c.maxX = std::max(c.maxX, x);
             c.minY = std::min(c.minY, y), c.maxY = std::max(c.maxY, y);
         }
-    if (c.pixels) c.mean /= static_cast<float>(c.pixels);
+    if (c.pixels)
+        c.mean /= static_cast<float>(c.pixels);
     return c;
 }
 
@@ -135,7 +141,8 @@ TEST_F(CreaturePictures, EachKindsMenuPictureShowsAWholeDragonInItsOwnColours) {
     for (std::size_t i = 0; i < means.size(); ++i)
         for (std::size_t j = i + 1; j < means.size(); ++j)
             EXPECT_GT(glm::length(means[i] - means[j]), 0.05f)
-                << EnumName(static_cast<Type>(i)) << " and " << EnumName(static_cast<Type>(j)) << " look the same on screen";
+                << EnumName(static_cast<Type>(i)) << " and " << EnumName(static_cast<Type>(j))
+                << " look the same on screen";
 }
 
 TEST_F(CreaturePictures, ModelsShowTheirOutsideLitFromTheSun) {
@@ -150,7 +157,8 @@ TEST_F(CreaturePictures, ModelsShowTheirOutsideLitFromTheSun) {
         GameObject* model = c.build(engine_->scene());
         Image culled = Picture(*model, std::string(c.name) + ".png");
         // both sides drawn: for a model whose faces point outward, the hidden inner sides stay hidden
-        for (MeshRenderer* r : model->GetComponentsInChildren<MeshRenderer>()) r->material = "Cutout";
+        for (MeshRenderer* r : model->GetComponentsInChildren<MeshRenderer>())
+            r->material = "Cutout";
         Image twoSided = Picture(*model, "");
         int differ = 0, covered = Covered(culled).pixels;
         for (std::size_t p = 0; p < culled.pixels.size(); p += 4)
@@ -162,7 +170,8 @@ TEST_F(CreaturePictures, ModelsShowTheirOutsideLitFromTheSun) {
         ASSERT_GT(covered, 1000);
         EXPECT_LT(differ, covered / 50) << "drawing the back faces too changed the picture: the model is inside out";
         // without the sun the model is darker: its lit faces face the light
-        for (MeshRenderer* r : model->GetComponentsInChildren<MeshRenderer>()) r->material = "Default";
+        for (MeshRenderer* r : model->GetComponentsInChildren<MeshRenderer>())
+            r->material = "Default";
         light_->intensity = 0;
         float dark = glm::length(Covered(Picture(*model, "")).mean);
         light_->intensity = 0.75f;
@@ -174,10 +183,12 @@ TEST_F(CreaturePictures, ModelsShowTheirOutsideLitFromTheSun) {
 TEST_F(CreaturePictures, TheEggOpensOnScreen) {
     GameObject* egg = BuildEgg(engine_->scene());
     egg->transform().SetPosition(kMenuPicturePlace);
-    for (int i = 0; i < 5; ++i) engine_->Frame(1.0f / 60);
+    for (int i = 0; i < 5; ++i)
+        engine_->Frame(1.0f / 60);
     Coverage whole = Covered(Picture(*egg, "egg_whole.png"));
     ModelAnimator(*egg)->SetInteger("State", 1);
-    for (int i = 0; i < 90; ++i) engine_->Frame(1.0f / 60);
+    for (int i = 0; i < 90; ++i)
+        engine_->Frame(1.0f / 60);
     Image open = Picture(*egg, "egg_open.png");
     Coverage opened = Covered(open);
     EXPECT_GT(opened.maxX - opened.minX, (whole.maxX - whole.minX) * 5 / 4) << "the lid lies beside the bottom half";
@@ -189,7 +200,8 @@ TEST_F(CreaturePictures, TheEggOpensOnScreen) {
             Vector4 c = open.Color(x, y);
             // the inside's colour under any light: a multiple of it
             float k = std::clamp(glm::dot(Vector3(c), dark) / glm::dot(dark, dark), 0.4f, 1.3f);
-            if (c.a > 0.5f && glm::length(Vector3(c) - dark * k) < 0.06f) ++inside;
+            if (c.a > 0.5f && glm::length(Vector3(c) - dark * k) < 0.06f)
+                ++inside;
         }
     EXPECT_GT(inside, 50);
 }

@@ -20,13 +20,15 @@ Vector3 MeanPosition(const Effect& fx) {
     Vector3 sum(0);
     int n = 0;
     for (ParticleSystem* ps : fx.systems)
-        for (const Particle& p : ps->particles()) sum += p.position, ++n;
+        for (const Particle& p : ps->particles())
+            sum += p.position, ++n;
     return n ? sum / static_cast<float>(n) : Vector3(0);
 }
 
 int Count(const Effect& fx) {
     int n = 0;
-    for (ParticleSystem* ps : fx.systems) n += ps->particleCount();
+    for (ParticleSystem* ps : fx.systems)
+        n += ps->particleCount();
     return n;
 }
 
@@ -39,13 +41,15 @@ TEST(CreatureEffects, FireBlowsFromTheMouthTheWayTheDragonFaces) {
     engine.Frame(1.0f / 60);
     EXPECT_EQ(Count(fire), 0) << "nothing plays on its own";
     fire.Play();
-    for (int i = 0; i < 20; ++i) engine.Frame(1.0f / 60);
+    for (int i = 0; i < 20; ++i)
+        engine.Frame(1.0f / 60);
     ASSERT_GT(Count(fire), 10);
     Vector3 mouth = fire.object->transform().position();
     EXPECT_GT(mouth.x, 1.0f) << "the mouth is at the front of the head";
     EXPECT_GT(MeanPosition(fire).x, mouth.x + 0.3f) << "the flames go forward";
     fire.Stop();
-    for (int i = 0; i < 90; ++i) engine.Frame(1.0f / 60);
+    for (int i = 0; i < 90; ++i)
+        engine.Frame(1.0f / 60);
     EXPECT_EQ(Count(fire), 0) << "stopped fire burns out";
 }
 
@@ -56,9 +60,11 @@ TEST(CreatureEffects, HeartsRiseOnceAndTrailsStayBehindTheWingTips) {
     hearts.Play();
     engine.Frame(1.0f / 60);
     float start = MeanPosition(hearts).y;
-    for (int i = 0; i < 30; ++i) engine.Frame(1.0f / 60);
+    for (int i = 0; i < 30; ++i)
+        engine.Frame(1.0f / 60);
     EXPECT_GT(MeanPosition(hearts).y, start + 0.2f);
-    for (int i = 0; i < 240; ++i) engine.Frame(1.0f / 60);
+    for (int i = 0; i < 240; ++i)
+        engine.Frame(1.0f / 60);
     EXPECT_EQ(Count(hearts), 0) << "a burst, not a fountain";
 
     GameObject* dragon = BuildDragon(engine.scene(), Creature::CreatureType::AquaDragon);
@@ -72,22 +78,28 @@ TEST(CreatureEffects, HeartsRiseOnceAndTrailsStayBehindTheWingTips) {
     for (ParticleSystem* ps : trails.systems) {
         ASSERT_GT(ps->particleCount(), 5);
         float oldest = 1e9f;
-        for (const Particle& p : ps->particles()) oldest = std::min(oldest, p.position.z);
+        for (const Particle& p : ps->particles())
+            oldest = std::min(oldest, p.position.z);
         EXPECT_LT(oldest, ps->transform().position().z - 1.0f) << "the old puffs hang where the tip was";
     }
 }
 
-float Alpha(const Image& img, int x, int y) { return img.Color(x, y).a; }
+float Alpha(const Image& img, int x, int y) {
+    return img.Color(x, y).a;
+}
 
 TEST(CreatureIcons, FacesGoFromSadRedToHappyGreenAndIconsAreShapesOnClear) {
     std::vector<Image> faces;
-    for (int i = 0; i < kHappinessFaces; ++i) faces.push_back(PaintHappinessFace(i));
+    for (int i = 0; i < kHappinessFaces; ++i)
+        faces.push_back(PaintHappinessFace(i));
     for (std::size_t i = 0; i < faces.size(); ++i) {
         SCOPED_TRACE(i);
         ASSERT_EQ(faces[i].width, 64);
         EXPECT_EQ(Alpha(faces[i], 0, 0), 0) << "the corners are clear";
         EXPECT_GT(Alpha(faces[i], 32, 20), 0.99f);
-        if (i > 0) EXPECT_NE(faces[i].pixels, faces[i - 1].pixels);
+        if (i > 0) {
+            EXPECT_NE(faces[i].pixels, faces[i - 1].pixels);
+        }
     }
     Vector4 sad = faces.front().Color(10, 32), happy = faces.back().Color(20, 40);
     EXPECT_GT(sad.r, sad.g + 0.3f);
@@ -96,9 +108,12 @@ TEST(CreatureIcons, FacesGoFromSadRedToHappyGreenAndIconsAreShapesOnClear) {
     struct Icon {
         const char* name;
         Image img;
-    } icons[] = {{"ride", PaintRideIcon()}, {"chat", PaintChatIcon()}, {"love", PaintLoveIcon()},
-                 {"video", PaintVideoBadge()}, {"new", PaintNewTag()}};
-    std::set<std::vector<std::uint8_t>> distinct;
+    } icons[] = {{"ride", PaintRideIcon()},
+                 {"chat", PaintChatIcon()},
+                 {"love", PaintLoveIcon()},
+                 {"video", PaintVideoBadge()},
+                 {"new", PaintNewTag()}};
+    std::vector<const Image*> seen;
     for (const Icon& icon : icons) {
         SCOPED_TRACE(icon.name);
         const Image& img = icon.img;
@@ -108,14 +123,16 @@ TEST(CreatureIcons, FacesGoFromSadRedToHappyGreenAndIconsAreShapesOnClear) {
         for (int y = 0; y < img.height; ++y)
             for (int x = 0; x < img.width; ++x) {
                 Vector4 c = img.Color(x, y);
-                if (c.a > 0.99f) ++opaque;
-                if (c.a > 0.99f && c.r > 0.95f && c.g > 0.95f && c.b > 0.95f) ++white;
+                if (c.a > 0.99f)
+                    ++opaque;
+                if (c.a > 0.99f && c.r > 0.95f && c.g > 0.95f && c.b > 0.95f)
+                    ++white;
             }
         EXPECT_GT(opaque, img.width * img.height / 3);
         EXPECT_GT(white, img.width * img.height / 100) << "a white symbol on the colour";
-        distinct.insert(img.pixels);
+        for (const Image* other : seen) EXPECT_FALSE(other->pixels == img.pixels) << "two icons are the same picture";
+        seen.push_back(&img);
     }
-    EXPECT_EQ(distinct.size(), 5u);
     EXPECT_EQ(PaintNewTag(32).width, 64);
     EXPECT_NE(CreatureIcon("Face4"), nullptr);
     EXPECT_NE(CreatureIcon("NewTag"), nullptr);

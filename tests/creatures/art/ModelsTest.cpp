@@ -27,7 +27,8 @@ Bounds ModelBounds(GameObject& model) {
     Bounds all;
     for (MeshRenderer* r : model.GetComponentsInChildren<MeshRenderer>()) {
         Bounds b = WorldBounds(*r);
-        if (!b.valid) continue;
+        if (!b.valid)
+            continue;
         all.Encapsulate(b.min);
         all.Encapsulate(b.max);
     }
@@ -37,8 +38,10 @@ Bounds ModelBounds(GameObject& model) {
 std::string ParentName(GameObject& model, const std::string& part) {
     Transform* t = nullptr;
     for (MeshRenderer* r : model.GetComponentsInChildren<MeshRenderer>())
-        if (r->gameObject()->name == part) t = &r->transform();
-    if (!t) return "<missing>";
+        if (r->gameObject()->name == part)
+            t = &r->transform();
+    if (!t)
+        return "<missing>";
     return t->parent() == &model.transform() ? "" : t->parent()->gameObject()->name;
 }
 
@@ -46,29 +49,38 @@ struct ModelCase {
     const char* name;
     GameObject* (*build)(Scene&);
     std::vector<std::pair<const char*, const char*>> parts;  // part, parent ("" for the model)
-    Vector3 minSize, maxSize;                               // width, height, length in units
-    float asymmetry = 0.01f;                                // the egg's spots are not mirrored
+    Vector3 minSize, maxSize;                                // width, height, length in units
+    float asymmetry = 0.01f;                                 // the egg's spots are not mirrored
 };
 
 std::vector<ModelCase> Cases() {
     return {
         {"dragon",
          [](Scene& s) { return BuildDragon(s, Type::GreenDragon); },
-         {{"Body", ""},          {"Neck", "Body"},         {"Head", "Neck"},         {"Jaw", "Head"},
-          {"EyeL", "Head"},      {"EyeR", "Head"},         {"LegFL", "Body"},        {"LegFLLower", "LegFL"},
-          {"LegFR", "Body"},     {"LegFRLower", "LegFR"},  {"LegBL", "Body"},        {"LegBLLower", "LegBL"},
-          {"LegBR", "Body"},     {"LegBRLower", "LegBR"},  {"Tail1", "Body"},        {"Tail2", "Tail1"},
-          {"Tail3", "Tail2"},    {"Tail4", "Tail3"},       {"WingL", "Body"},        {"WingLTip", "WingL"},
-          {"WingR", "Body"},     {"WingRTip", "WingR"}},
+         {{"Body", ""},       {"Neck", "Body"},        {"Head", "Neck"},  {"Jaw", "Head"},
+          {"EyeL", "Head"},   {"EyeR", "Head"},        {"LegFL", "Body"}, {"LegFLLower", "LegFL"},
+          {"LegFR", "Body"},  {"LegFRLower", "LegFR"}, {"LegBL", "Body"}, {"LegBLLower", "LegBL"},
+          {"LegBR", "Body"},  {"LegBRLower", "LegBR"}, {"Tail1", "Body"}, {"Tail2", "Tail1"},
+          {"Tail3", "Tail2"}, {"Tail4", "Tail3"},      {"WingL", "Body"}, {"WingLTip", "WingL"},
+          {"WingR", "Body"},  {"WingRTip", "WingR"}},
          {2.0f, 1.3f, 2.8f},
          {3.2f, 2.2f, 4.0f}},
         {"pony",
          [](Scene& s) { return BuildPony(s); },
-         {{"Body", ""}, {"Head", "Body"}, {"Mane", "Head"}, {"Tail", "Body"}, {"LegFL", "Body"}, {"LegFR", "Body"},
-          {"LegBL", "Body"}, {"LegBR", "Body"}},
+         {{"Body", ""},
+          {"Head", "Body"},
+          {"Mane", "Head"},
+          {"Tail", "Body"},
+          {"LegFL", "Body"},
+          {"LegFR", "Body"},
+          {"LegBL", "Body"},
+          {"LegBR", "Body"}},
          {0.5f, 1.3f, 1.2f},
          {0.8f, 2.0f, 2.3f}},
-        {"egg", [](Scene& s) { return BuildEgg(s); }, {{"Egg", ""}, {"EggBottom", "Egg"}, {"EggTop", "Egg"}}, {0.9f, 1.2f, 0.9f},
+        {"egg",
+         [](Scene& s) { return BuildEgg(s); },
+         {{"Egg", ""}, {"EggBottom", "Egg"}, {"EggTop", "Egg"}},
+         {0.9f, 1.2f, 0.9f},
          {1.2f, 1.4f, 1.2f},
          0.06f},
     };
@@ -79,7 +91,8 @@ TEST(CreatureModels, HaveTheirPartsStandAtThePivotAndAreSymmetric) {
         SCOPED_TRACE(c.name);
         Engine engine;
         GameObject* model = c.build(engine.scene());
-        for (const auto& [part, parent] : c.parts) EXPECT_EQ(ParentName(*model, part), parent) << part;
+        for (const auto& [part, parent] : c.parts)
+            EXPECT_EQ(ParentName(*model, part), parent) << part;
         ASSERT_NE(ModelAnimator(*model), nullptr);
         Bounds b = ModelBounds(*model);
         ASSERT_TRUE(b.valid);
@@ -115,13 +128,15 @@ TEST(CreatureModels, FacesPointOutOfTheirBoxesAndRunClockwiseSeenFromOutside) {
     EXPECT_EQ(directions.size(), 6u);
     // one texture repeat per voxel: the 2 × 3 voxel side (of 0.5-unit voxels) spans uv 4 by 3
     float maxU = 0, maxV = 0;
-    for (const Vector2& uv : mesh->uv) maxU = std::max(maxU, uv.x), maxV = std::max(maxV, uv.y);
+    for (const Vector2& uv : mesh->uv)
+        maxU = std::max(maxU, uv.x), maxV = std::max(maxV, uv.y);
     EXPECT_FLOAT_EQ(maxU, 4);
     EXPECT_FLOAT_EQ(maxV, 4);
 
     // every triangle of every model agrees with its normal
     Engine engine;
-    for (GameObject* model : {BuildDragon(engine.scene(), Type::RainbowDragon), BuildPony(engine.scene()), BuildEgg(engine.scene())}) {
+    for (GameObject* model :
+         {BuildDragon(engine.scene(), Type::RainbowDragon), BuildPony(engine.scene()), BuildEgg(engine.scene())}) {
         int wrong = 0;
         for (MeshFilter* f : model->GetComponentsInChildren<MeshFilter>()) {
             const Mesh& m = *f->mesh;
@@ -129,7 +144,8 @@ TEST(CreatureModels, FacesPointOutOfTheirBoxesAndRunClockwiseSeenFromOutside) {
                 const Vector3& a = m.vertices[static_cast<std::size_t>(m.triangles[t])];
                 const Vector3& b = m.vertices[static_cast<std::size_t>(m.triangles[t + 1])];
                 const Vector3& c = m.vertices[static_cast<std::size_t>(m.triangles[t + 2])];
-                if (glm::dot(glm::cross(b - a, c - a), m.normals[static_cast<std::size_t>(m.triangles[t])]) <= 0) ++wrong;
+                if (glm::dot(glm::cross(b - a, c - a), m.normals[static_cast<std::size_t>(m.triangles[t])]) <= 0)
+                    ++wrong;
             }
         }
         EXPECT_EQ(wrong, 0) << model->GetComponentInChildren<MeshFilter>()->mesh->name;
@@ -141,7 +157,9 @@ TEST(CreatureModels, CopiesOfAKindShareTheirMeshesAndKindsDoNot) {
     GameObject* a = BuildDragon(engine.scene(), Type::RedDragon);
     GameObject* b = BuildDragon(engine.scene(), Type::RedDragon);
     GameObject* c = BuildDragon(engine.scene(), Type::BlueDragon);
-    auto bodyMesh = [](GameObject* m) { return m->transform().Find("Body")->gameObject()->GetComponent<MeshFilter>()->mesh; };
+    auto bodyMesh = [](GameObject* m) {
+        return m->transform().Find("Body")->gameObject()->GetComponent<MeshFilter>()->mesh;
+    };
     EXPECT_EQ(bodyMesh(a), bodyMesh(b));
     EXPECT_NE(bodyMesh(a), bodyMesh(c));
     EXPECT_EQ(ModelAnimator(*a)->controller, ModelAnimator(*c)->controller);
@@ -149,18 +167,24 @@ TEST(CreatureModels, CopiesOfAKindShareTheirMeshesAndKindsDoNot) {
     EXPECT_NE(bodyMesh(BuildDragon(other.scene(), Type::RedDragon)), bodyMesh(a));
 }
 
-float Distance(const Rgb& a, const Rgb& b) { return glm::length(a - b); }
+float Distance(const Rgb& a, const Rgb& b) {
+    return glm::length(a - b);
+}
 
 TEST(CreaturePalettes, EveryKindLooksDifferent) {
     std::vector<Palette> all;
-    for (int i = 0; i < Creature::kCreatureTypeCount; ++i) all.push_back(DragonPalette(static_cast<Type>(i)));
+    for (int i = 0; i < Creature::kCreatureTypeCount; ++i)
+        all.push_back(DragonPalette(static_cast<Type>(i)));
     // the colours one sees first: skin, belly, wings, spikes; two kinds must differ in some of them
     for (std::size_t i = 0; i < all.size(); ++i)
         for (std::size_t j = i + 1; j < all.size(); ++j) {
             float d = 0;
-            for (Paint p : {Paint::Main, Paint::Belly, Paint::Membrane, Paint::Accent}) d += Distance(all[i][p], all[j][p]);
+            for (Paint p : {Paint::Main, Paint::Belly, Paint::Membrane, Paint::Accent})
+                d += Distance(all[i][p], all[j][p]);
             EXPECT_GT(d, 0.5f) << all[i].name << " and " << all[j].name << " look alike";
-            EXPECT_GT(Distance(all[i][Paint::Main], all[j][Paint::Main]) + Distance(all[i][Paint::Membrane], all[j][Paint::Membrane]), 0.25f)
+            EXPECT_GT(Distance(all[i][Paint::Main], all[j][Paint::Main]) +
+                          Distance(all[i][Paint::Membrane], all[j][Paint::Membrane]),
+                      0.25f)
                 << all[i].name << " and " << all[j].name;
         }
     // the two-tone kinds wear a second colour on belly and wings that is far from the first
@@ -189,8 +213,11 @@ TEST(CreaturePalettes, TheRainbowModelWearsManyHues) {
     for (MeshFilter* f : model->GetComponentsInChildren<MeshFilter>())
         for (const Vector4& c : f->mesh->colors) {
             float hi = std::max({c.r, c.g, c.b}), lo = std::min({c.r, c.g, c.b});
-            if (hi - lo < 0.3f) continue;  // whites and greys
-            float h = hi == c.r ? (c.g - c.b) / (hi - lo) : hi == c.g ? 2 + (c.b - c.r) / (hi - lo) : 4 + (c.r - c.g) / (hi - lo);
+            if (hi - lo < 0.3f)
+                continue;  // whites and greys
+            float h = hi == c.r   ? (c.g - c.b) / (hi - lo)
+                      : hi == c.g ? 2 + (c.b - c.r) / (hi - lo)
+                                  : 4 + (c.r - c.g) / (hi - lo);
             hues.insert(static_cast<int>((h < 0 ? h + 6 : h) * 2));  // twelve bins round the wheel
         }
     EXPECT_GE(hues.size(), 7u);

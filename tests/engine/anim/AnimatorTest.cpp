@@ -16,7 +16,9 @@
 namespace ew::anim {
 namespace {
 
-float YawOf(const Quaternion& q) { return math::EulerAngles(q).y > 180 ? math::EulerAngles(q).y - 360 : math::EulerAngles(q).y; }
+float YawOf(const Quaternion& q) {
+    return math::EulerAngles(q).y > 180 ? math::EulerAngles(q).y - 360 : math::EulerAngles(q).y;
+}
 
 // A clip that turns "Arm" about y from `from` to `to` degrees over one second.
 std::shared_ptr<AnimationClip> Turning(const std::string& name, float from, float to, bool loop,
@@ -44,7 +46,8 @@ protected:
     void Use() { animator->controller = controller; }
     float ArmYaw() const { return YawOf(arm->transform().localRotation); }
     void Run(float seconds, float step = 0.01f) {
-        for (float t = 0; t < seconds - 1e-4f; t += step) animator->Advance(step);
+        for (float t = 0; t < seconds - 1e-4f; t += step)
+            animator->Advance(step);
     }
 
     Engine engine;
@@ -60,8 +63,8 @@ TEST(AnimationClipTest, SamplesKeysByInterpolationAndWrapsOrHoldsTime) {
         float t;
         float yaw;
     } cases[] = {
-        {Interpolation::Linear, 0.5f, 20},  {Interpolation::Linear, 0.25f, 10}, {Interpolation::Smooth, 0.5f, 20},
-        {Interpolation::Smooth, 0.25f, 6.25f},  // eased: 3t² − 2t³ of the way
+        {Interpolation::Linear, 0.5f, 20}, {Interpolation::Linear, 0.25f, 10},
+        {Interpolation::Smooth, 0.5f, 20}, {Interpolation::Smooth, 0.25f, 6.25f},  // eased: 3t² − 2t³ of the way
         {Interpolation::Step, 0.9f, 0},
     };
     for (const Case& c : cases) {
@@ -96,7 +99,8 @@ TEST(AnimationClipTest, ASwingIsASineThatJoinsAtTheLoop) {
     EXPECT_NEAR(pitch(0.2f), 35, 0.01f);   // a quarter cycle: the top of the swing
     EXPECT_NEAR(pitch(0.6f), -25, 0.01f);  // three quarters: the bottom
     EXPECT_NEAR(pitch(0.8f), pitch(0.0f), 0.01f);
-    for (float t = 0; t < 0.8f; t += 0.01f) EXPECT_NEAR(pitch(t), 5 + 30 * std::sin(6.2831853f * t / 0.8f), 2.0f) << t;
+    for (float t = 0; t < 0.8f; t += 0.01f)
+        EXPECT_NEAR(pitch(t), 5 + 30 * std::sin(6.2831853f * t / 0.8f), 2.0f) << t;
 }
 
 TEST_F(AnimatorTest, PosesNamedPartsAsOffsetsFromTheirRestAndLeavesOthersAlone) {
@@ -168,34 +172,49 @@ TEST_F(AnimatorTest, ConditionsCompareParametersByType) {
         float value;
         bool passes;
     } cases[] = {
-        {ParameterType::Float, ConditionMode::Greater, 0.1f, 0.2f, true}, {ParameterType::Float, ConditionMode::Greater, 0.1f, 0.1f, false},
-        {ParameterType::Float, ConditionMode::Less, 0.1f, 0.05f, true},   {ParameterType::Float, ConditionMode::Less, 0.1f, 0.1f, false},
-        {ParameterType::Int, ConditionMode::Equals, -1, -1, true},         {ParameterType::Int, ConditionMode::Equals, -1, 1, false},
-        {ParameterType::Int, ConditionMode::NotEqual, 3, 2, true},         {ParameterType::Int, ConditionMode::Greater, 2, 3, true},
-        {ParameterType::Bool, ConditionMode::IfNot, 0, 0, true},           {ParameterType::Bool, ConditionMode::IfNot, 0, 1, false},
+        {ParameterType::Float, ConditionMode::Greater, 0.1f, 0.2f, true},
+        {ParameterType::Float, ConditionMode::Greater, 0.1f, 0.1f, false},
+        {ParameterType::Float, ConditionMode::Less, 0.1f, 0.05f, true},
+        {ParameterType::Float, ConditionMode::Less, 0.1f, 0.1f, false},
+        {ParameterType::Int, ConditionMode::Equals, -1, -1, true},
+        {ParameterType::Int, ConditionMode::Equals, -1, 1, false},
+        {ParameterType::Int, ConditionMode::NotEqual, 3, 2, true},
+        {ParameterType::Int, ConditionMode::Greater, 2, 3, true},
+        {ParameterType::Bool, ConditionMode::IfNot, 0, 0, true},
+        {ParameterType::Bool, ConditionMode::IfNot, 0, 1, false},
     };
     for (const Case& c : cases) {
         controller = std::make_shared<AnimatorController>();
         int a = controller->AddState(AnimatorController::kRoot, "A", controller->AddClip(Turning("a", 0, 0, true)));
         int b = controller->AddState(AnimatorController::kRoot, "B", controller->AddClip(Turning("b", 0, 0, true)));
-        if (c.type == ParameterType::Float) controller->AddFloat("P");
-        if (c.type == ParameterType::Int) controller->AddInt("P");
-        if (c.type == ParameterType::Bool) controller->AddBool("P");
+        if (c.type == ParameterType::Float)
+            controller->AddFloat("P");
+        if (c.type == ParameterType::Int)
+            controller->AddInt("P");
+        if (c.type == ParameterType::Bool)
+            controller->AddBool("P");
         controller->AddTransition(a, b).When("P", c.mode, c.threshold).Duration(0);
         Use();
-        if (c.type == ParameterType::Float) animator->SetFloat("P", c.value);
-        if (c.type == ParameterType::Int) animator->SetInteger("P", static_cast<int>(c.value));
-        if (c.type == ParameterType::Bool) animator->SetBool("P", c.value != 0);
+        if (c.type == ParameterType::Float)
+            animator->SetFloat("P", c.value);
+        if (c.type == ParameterType::Int)
+            animator->SetInteger("P", static_cast<int>(c.value));
+        if (c.type == ParameterType::Bool)
+            animator->SetBool("P", c.value != 0);
         animator->Advance(0.01f);
         EXPECT_EQ(animator->currentStateName(), c.passes ? "B" : "A")
-            << ParameterTypeName(c.type) << " " << ConditionModeName(c.mode) << " " << c.threshold << " with " << c.value;
+            << ParameterTypeName(c.type) << " " << ConditionModeName(c.mode) << " " << c.threshold << " with "
+            << c.value;
     }
 }
 
 TEST_F(AnimatorTest, ExitTimesWaitForTheClipAndComeOncePerLoop) {
-    int once = controller->AddState(AnimatorController::kRoot, "Once", controller->AddClip(Turning("once", 0, 0, false)));
-    int loop = controller->AddState(AnimatorController::kRoot, "Loop", controller->AddClip(Turning("loop", 0, 0, true)));
-    int done = controller->AddState(AnimatorController::kRoot, "Done", controller->AddClip(Turning("done", 0, 0, true)));
+    int once =
+        controller->AddState(AnimatorController::kRoot, "Once", controller->AddClip(Turning("once", 0, 0, false)));
+    int loop =
+        controller->AddState(AnimatorController::kRoot, "Loop", controller->AddClip(Turning("loop", 0, 0, true)));
+    int done =
+        controller->AddState(AnimatorController::kRoot, "Done", controller->AddClip(Turning("done", 0, 0, true)));
     controller->AddBool("Leave");
     controller->AddTransition(once, loop).ExitTime(1.0f).Duration(0);
     controller->AddTransition(loop, done).If("Leave").ExitTime(0.5f).Duration(0);
@@ -213,8 +232,10 @@ TEST_F(AnimatorTest, ExitTimesWaitForTheClipAndComeOncePerLoop) {
 }
 
 TEST_F(AnimatorTest, AnyStateTriggersAreUsedUpAndDoNotRestartTheirTarget) {
-    int idle = controller->AddState(AnimatorController::kRoot, "Idle", controller->AddClip(Turning("idle", 0, 0, true)));
-    int death = controller->AddState(AnimatorController::kRoot, "Death", controller->AddClip(Turning("death", 0, 90, false)));
+    int idle =
+        controller->AddState(AnimatorController::kRoot, "Idle", controller->AddClip(Turning("idle", 0, 0, true)));
+    int death =
+        controller->AddState(AnimatorController::kRoot, "Death", controller->AddClip(Turning("death", 0, 90, false)));
     (void)idle;
     controller->AddTrigger("Death");
     controller->AddAnyStateTransition(Target::ToState(death)).If("Death").Duration(0);
@@ -246,7 +267,8 @@ public:
 };
 
 TEST_F(AnimatorTest, AMachineHearsItIsEnteredBeforeItsEntryChoosesAndExitsToItsParent) {
-    int idle = controller->AddState(AnimatorController::kRoot, "Idle", controller->AddClip(Turning("idle", 0, 0, true)));
+    int idle =
+        controller->AddState(AnimatorController::kRoot, "Idle", controller->AddClip(Turning("idle", 0, 0, true)));
     controller->AddTag(idle, "Idle");
     controller->AddInt("Action");
     controller->AddBool("Rest");

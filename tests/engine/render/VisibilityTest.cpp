@@ -18,7 +18,8 @@ std::shared_ptr<Mesh> UnitBox() {
     auto m = std::make_shared<Mesh>();
     for (float x : {-0.5f, 0.5f})
         for (float y : {-0.5f, 0.5f})
-            for (float z : {-0.5f, 0.5f}) m->vertices.emplace_back(x, y, z);
+            for (float z : {-0.5f, 0.5f})
+                m->vertices.emplace_back(x, y, z);
     m->triangles = {0, 1, 2};
     return m;
 }

@@ -53,17 +53,20 @@ public:
 
     const OutlineGlyph& Glyph(char32_t c) {
         auto it = glyphs_.find(c);
-        if (it != glyphs_.end()) return it->second;
+        if (it != glyphs_.end())
+            return it->second;
         return glyphs_.emplace(c, Make(c)).first->second;
     }
 
 private:
     OutlineFont() {
         std::ifstream in(kOutlineFontPath, std::ios::binary);
-        if (!in) return;
+        if (!in)
+            return;
         data_.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
         int offset = stbtt_GetFontOffsetForIndex(data_.data(), 0);
-        if (offset < 0 || !stbtt_InitFont(&info_, data_.data(), offset)) return;
+        if (offset < 0 || !stbtt_InitFont(&info_, data_.data(), offset))
+            return;
         scale_ = stbtt_ScaleForPixelHeight(&info_, kOutlinePixels);
         int ascent = 0, descent = 0, gap = 0;
         stbtt_GetFontVMetrics(&info_, &ascent, &descent, &gap);
@@ -75,16 +78,19 @@ private:
 
     OutlineGlyph Make(char32_t c) {
         OutlineGlyph g;
-        if (!loaded_) return g;
+        if (!loaded_)
+            return g;
         int index = stbtt_FindGlyphIndex(&info_, static_cast<int>(c));
-        if (index == 0) return g;
+        if (index == 0)
+            return g;
         g.present = true;
         int advance = 0, bearing = 0;
         stbtt_GetGlyphHMetrics(&info_, index, &advance, &bearing);
         g.advance = static_cast<float>(advance) * scale_ * kUnitsPerPixel;
         int w = 0, h = 0, xoff = 0, yoff = 0;
         unsigned char* bitmap = stbtt_GetGlyphBitmap(&info_, scale_, scale_, index, &w, &h, &xoff, &yoff);
-        if (!bitmap) return g;
+        if (!bitmap)
+            return g;
         // runs of covered pixels per row; a run that repeats the one below-left grows it downwards
         std::vector<std::size_t> open;  // rects that end at the row above, by start column
         for (int y = 0; y < h; ++y) {
@@ -96,8 +102,10 @@ private:
                     continue;
                 }
                 int start = x;
-                while (x < w && bitmap[y * w + x] >= 110) ++x;
-                float x0 = static_cast<float>(start + xoff) * kUnitsPerPixel, x1 = static_cast<float>(x + xoff) * kUnitsPerPixel;
+                while (x < w && bitmap[y * w + x] >= 110)
+                    ++x;
+                float x0 = static_cast<float>(start + xoff) * kUnitsPerPixel,
+                      x1 = static_cast<float>(x + xoff) * kUnitsPerPixel;
                 float y0 = baseline_ + static_cast<float>(y + yoff) * kUnitsPerPixel;
                 bool grown = false;
                 for (std::size_t r : open) {
@@ -128,7 +136,9 @@ private:
     std::unordered_map<char32_t, OutlineGlyph> glyphs_;
 };
 
-bool InStrokeFont(char32_t c) { return c >= 0x20 && c < 0x7F; }
+bool InStrokeFont(char32_t c) {
+    return c >= 0x20 && c < 0x7F;
+}
 
 // One line laid out: quads in font units (y down) with the pen starting at (0, top).
 float LayLine(const std::u32string& line, float top, std::vector<Vector3>* out) {
@@ -136,10 +146,12 @@ float LayLine(const std::u32string& line, float top, std::vector<Vector3>* out) 
     std::string ascii;
     std::vector<char> buffer;
     auto flush = [&] {
-        if (ascii.empty()) return;
+        if (ascii.empty())
+            return;
         if (out) {
             buffer.assign(std::max<std::size_t>(ascii.size() * 270 * 4, 4096), 0);
-            int quads = stb_easy_font_print(x, top, ascii.data(), nullptr, buffer.data(), static_cast<int>(buffer.size()));
+            int quads =
+                stb_easy_font_print(x, top, ascii.data(), nullptr, buffer.data(), static_cast<int>(buffer.size()));
             for (int q = 0; q < quads * 4; ++q) {
                 float v[3];
                 std::memcpy(v, buffer.data() + static_cast<std::size_t>(q) * 16, sizeof v);
@@ -178,7 +190,8 @@ float LayLine(const std::u32string& line, float top, std::vector<Vector3>* out) 
 
 std::vector<Vector3> BuildTextQuads(const std::string& text, float characterSize, TextAnchor anchor) {
     std::vector<Vector3> out;
-    if (text.empty()) return out;
+    if (text.empty())
+        return out;
     std::vector<std::u32string> lines(1);
     for (char32_t c : utf8::Decode(text)) {
         if (c == U'\n') {
@@ -188,18 +201,21 @@ std::vector<Vector3> BuildTextQuads(const std::string& text, float characterSize
         }
     }
     float w = 0;
-    for (const std::u32string& line : lines) w = std::max(w, LayLine(line, 0, nullptr));
+    for (const std::u32string& line : lines)
+        w = std::max(w, LayLine(line, 0, nullptr));
     // as the stroke font measures it: a last line without characters adds no height
     float h = kLineHeight * static_cast<float>(lines.size() - (lines.back().empty() ? 1 : 0));
     std::vector<Vector3> quads;
-    for (std::size_t i = 0; i < lines.size(); ++i) LayLine(lines[i], kLineHeight * static_cast<float>(i), &quads);
+    for (std::size_t i = 0; i < lines.size(); ++i)
+        LayLine(lines[i], kLineHeight * static_cast<float>(i), &quads);
     int column = static_cast<int>(anchor) % 3;
     int row = static_cast<int>(anchor) / 3;
     float ox = column == 0 ? 0 : column == 1 ? -w * 0.5f : -w;
     float oy = row == 0 ? 0 : row == 1 ? -h * 0.5f : -h;
     float scale = characterSize / kLineHeight;
     out.reserve(quads.size());
-    for (const Vector3& v : quads) out.emplace_back((v.x + ox) * scale, -(v.y + oy) * scale, 0.0f);
+    for (const Vector3& v : quads)
+        out.emplace_back((v.x + ox) * scale, -(v.y + oy) * scale, 0.0f);
     return out;
 }
 

@@ -35,7 +35,8 @@ void Beat(Signal& l, Signal& r, Rng& rng, float start, float level) {
         }
         // the two wings a hair apart in time and place
         l[from + k] += air * 0.95f + thump;
-        if (from + k + 40 < static_cast<int>(r.size())) r[from + k + 40] += air * 0.9f + thump;
+        if (from + k + 40 < static_cast<int>(r.size()))
+            r[from + k + 40] += air * 0.9f + thump;
     }
 }
 
@@ -52,15 +53,20 @@ AudioClipPtr MakeRidingLoop() {
     OnePole windL(420.0f), windR(470.0f), rumble(90.0f);
     for (std::size_t i = 0; i < total; ++i) {
         float t = static_cast<float>(i) / kRate;
-        float seam = t < 1.0f ? std::sin(0.5f * kPi * t) : t > loop ? std::cos(0.5f * kPi * std::min(1.0f, t - loop)) : 1.0f;
-        float swell = 0.55f + 0.25f * std::sin(2.0f * kPi * t / (loop * 0.5f)) + 0.08f * std::sin(2.0f * kPi * t * 2.0f / loop);
+        float seam = t < 1.0f   ? std::sin(0.5f * kPi * t)
+                     : t > loop ? std::cos(0.5f * kPi * std::min(1.0f, t - loop))
+                                : 1.0f;
+        float swell =
+            0.55f + 0.25f * std::sin(2.0f * kPi * t / (loop * 0.5f)) + 0.08f * std::sin(2.0f * kPi * t * 2.0f / loop);
         float low = rumble.Process(rng.Bipolar()) * 1.6f;
         l[i] += 0.35f * seam * swell * (windL.Process(rng.Bipolar()) + low);
         r[i] += 0.35f * seam * swell * (windR.Process(rng.Bipolar()) + low);
     }
-    for (int b = 0; b < 4; ++b) Beat(l, r, rng, 0.05f + 0.6f * static_cast<float>(b), rng.Range(0.85f, 1.0f));
+    for (int b = 0; b < 4; ++b)
+        Beat(l, r, rng, 0.05f + 0.6f * static_cast<float>(b), rng.Range(0.85f, 1.0f));
     Signal send(total);
-    for (std::size_t i = 0; i < total; ++i) send[i] = 0.5f * (l[i] + r[i]);
+    for (std::size_t i = 0; i < total; ++i)
+        send[i] = 0.5f * (l[i] + r[i]);
     AddReverb(send, l, r, 0.35f, 0.5f, 0.15f);
     const int loopFrames = Frames(loop);
     for (Signal* ch : {&l, &r}) {
