@@ -1,5 +1,6 @@
 #include "app/Runner.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
@@ -48,13 +49,55 @@ bool WriteTextFile(const std::string& path, const std::string& text) {
     return static_cast<bool>(out);
 }
 
+// --spectator without a window: the world alone, no player, its streaming centre moved over the
+// ground by --centre-velocity, as the windowed spectator's camera would be.
+int RunHeadlessSpectator(const Options& options) {
+    Engine engine;
+    engine.maximumDeltaTime = std::max(engine.maximumDeltaTime, options.dt);
+    WorldSceneSettings settings;
+    settings.centre = Vector3(options.centre[0], options.centre[1], options.centre[2]);
+    settings.centreVelocity = Vector2(options.centreVelocity[0], options.centreVelocity[1]);
+    settings.worldName = options.worldName;
+    settings.saveFiles = true;
+    WorldScene world = BuildWorldScene(engine, settings);
+    const std::int64_t frames = options.frames >= 0 ? options.frames : 600;
+    FrameStats stats;
+    try {
+        for (std::int64_t frame = 0; frame < frames && !engine.quitRequested(); ++frame) {
+            stats.BeginFrame();
+            engine.Frame(options.dt);
+            stats.EndFrame();
+        }
+    } catch (...) {
+        return EndAfterUncaught(engine, std::current_exception());
+    }
+    engine.SendApplicationQuit();
+    int exitCode = 0;
+    if (!options.dumpFile.empty() && !WriteTextFile(options.dumpFile, DumpGameState(engine, world))) {
+        Log::Error("could not write the dump to " + options.dumpFile);
+        exitCode = 1;
+    }
+    if (!options.statsFile.empty() && !WriteTextFile(options.statsFile, stats.ToJson())) {
+        Log::Error("could not write the statistics to " + options.statsFile);
+        exitCode = 1;
+    }
+    return exitCode;
+}
+
 int RunHeadless(const Options& options) {
+    if (options.spectator) return RunHeadlessSpectator(options);
+    if (options.centreVelocity[0] != 0 || options.centreVelocity[1] != 0) {
+        std::fprintf(stderr, "emberwild: --centre-velocity moves the streaming centre only with --spectator; "
+                             "in the game it follows the player\n");
+    }
     if (dynamic_cast<NullHost*>(&HostBridge::Host())) {
         // rewarded videos are watched at once, so scripts can reach every reward
         HostBridge::SetHost(rewards::MakeScriptedHost());
     }
     GameSetup setup(options, false);
     Engine& engine = setup.engine();
+    // --dt is the game time of every frame, even above the engine's usual cap of 1/3 s
+    engine.maximumDeltaTime = std::max(engine.maximumDeltaTime, options.dt);
     std::string error;
     try {
         if (!setup.Start(false, &error)) {

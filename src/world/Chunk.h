@@ -172,6 +172,11 @@ public:
     };
     using FaceUVTable = std::array<std::array<Vector2, 4>, 6>;
 
+    // One bit per height of a table column (bit y for cell y; 72 rows need more than 64 bits).
+    __extension__ typedef unsigned __int128 ColumnBits;
+    static constexpr int kTableSide = chunkSizeX + 2;  // the box and a one-cell border (x and z alike)
+    static constexpr int kTableRows = chunkSizeY + 2;
+
     // The four buffers of one rebuild, and the buffer each route continues with (a block may hand
     // back another buffer than it was given), with the tables the rebuild reads.
     struct RebuildBuffers {
@@ -189,6 +194,24 @@ public:
         std::vector<KindInfo> kinds;             // by palette index of the chunk
         std::vector<FaceUVTable> uvs;            // the same, for plain cubes
         std::vector<std::int16_t> borderMasks;   // scratch: a neighbour's entries' solid sides
+        // Per table column, the cells solid on all six sides; per box column (x * 10 + z) the
+        // non-empty cells and the plain opaque cubes among them. A cube whose six neighbours are
+        // all solid on every side shows nothing, so the scan visits only the other cells.
+        std::array<ColumnBits, kTableSide * kTableSide> fullCells{};
+        std::array<ColumnBits, chunkSizeX * chunkSizeZ> filledCells{}, cubeCells{};
+        // Set when a block's BlockData changed this chunk's cells while the scan ran: the rest of
+        // the rebuild then reads every cell as it goes, until the tables are read again.
+        bool cellsMoved = false;
+        // Plain opaque cubes with a face to show, in scan order, written in one go (each list grown
+        // once) before anything else writes to their buffer.
+        struct PendingCube {
+            std::uint8_t x, y, z, exposed;
+            std::uint16_t kind;
+        };
+        std::array<PendingCube, 256> pending{};
+        int pendingCount = 0;
+        int pendingFaces = 0;
+        MeshData* pendingTo = nullptr;
         // what the tables were read from: the chunk's and its neighbours' write counts
         const Chunk* readFor = nullptr;
         const Chunk* readNeighbours[4] = {};
@@ -255,6 +278,10 @@ private:
     bool TablesCurrent(const Rebuild& r) const;
     void AddCell(Rebuild& r, int x, int y, int z);
     int AddColumn(Rebuild& r, int x, int z, int from, int top, int& budget);
+    // AddColumn reading every cell as it goes (after a block changed cells mid-scan).
+    int AddColumnCellByCell(Rebuild& r, int x, int z, int from, int top, int& budget);
+    void QueueCube(Rebuild& r, int x, int y, int z, std::uint16_t kind, unsigned exposed);
+    static void FlushCubes(Rebuild& r);
     void Upload(Rebuild& r);
     GameObject* CreateChild(const Template* t, const char* name, const char* material, bool withCollider);
 
