@@ -18,6 +18,7 @@
 #include "blocks/CubeBlocks.h"
 #include "creatures/CreatureManager.h"
 #include "creatures/MoxDragonController.h"
+#include "engine/anim/Animator.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/fs/DataFolder.h"
@@ -122,6 +123,8 @@ void StepFigures(int count) {
     std::vector<double> stepMs, frameMs;
     w.engine.AddFrameStartHook([&] { frameStart = Clock::now(); });
     w.engine.AddFixedStepHook([&](float) { stepMs.push_back(Ms(frameStart)); });
+    std::vector<Vector3> starts;
+    for (MoxDragonController* d : w.dragons) starts.push_back(d->transform().position());
     for (int i = 0; i < 3000; ++i) {
         if (i % 1000 == 0)
             w.KeepWalking();
@@ -129,11 +132,17 @@ void StepFigures(int count) {
         w.engine.Frame(0.02f);
         frameMs.push_back(Ms(t0));
     }
-    int walking = 0;
-    for (MoxDragonController* d : w.dragons) walking += d->isIdle ? 0 : 1;
-    std::printf("%2d creatures (%d walking): fixed step median %.3f ms, p99 %.3f ms, max %.3f ms; "
+    int walking = 0, posed = 0;
+    for (MoxDragonController* d : w.dragons) {
+        walking += d->isIdle ? 0 : 1;
+        posed += d->ponyAnim && d->ponyAnim->boundPartCount() > 0 ? 1 : 0;
+    }
+    float walked = 0;
+    for (std::size_t i = 0; i < w.dragons.size(); ++i) walked += glm::distance(w.dragons[i]->transform().position(), starts[i]);
+    std::printf("%2d creatures (%d walking, %d posing their models, %.0f units walked on average): fixed step median %.3f ms, p99 %.3f ms, max %.3f ms; "
                 "whole frame median %.3f ms, p99 %.3f ms, max %.3f ms\n",
-                count, walking, Percentile(stepMs, 0.5), Percentile(stepMs, 0.99),
+                count, walking, posed, w.dragons.empty() ? 0.0f : walked / static_cast<float>(w.dragons.size()),
+                Percentile(stepMs, 0.5), Percentile(stepMs, 0.99),
                 *std::max_element(stepMs.begin(), stepMs.end()), Percentile(frameMs, 0.5), Percentile(frameMs, 0.99),
                 *std::max_element(frameMs.begin(), frameMs.end()));
 }

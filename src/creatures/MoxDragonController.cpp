@@ -30,11 +30,20 @@ bool PlayerPosition(Vector3& out) {
 MoxDragonController::MoxDragonController() {
     minWalk = 10;
     maxWalk = 30;
+    mountOffset = Vector3(0, -1.21f, 0.2f);
 }
 
 void MoxDragonController::Start() {
     RideableController::Start();
     timeBetweenIdleWalk = static_cast<float>(Random::Range(30, 60));
+    // the setters write a parameter only when their mirror changes, so the model must start from
+    // the mirrors' values, whatever defaults its state machine has
+    if (ponyAnim) {
+        ponyAnim->SetBool("Swim", isSwim);
+        ponyAnim->SetBool("Grounded", isGrounded);
+        ponyAnim->SetBool("Jump", isJump);
+        ponyAnim->SetBool("Fall", isFall);
+    }
 }
 
 void MoxDragonController::idle(bool value) {
@@ -225,7 +234,7 @@ void MoxDragonController::FireBreath() {
 }
 
 void MoxDragonController::MountUp(Transform& playerTran) {
-    AttachBelow(playerTran, Vector3(0, -1.21f, 0.2f));
+    AttachBelow(playerTran);
     if (!flying)
         return;
     idle(false);

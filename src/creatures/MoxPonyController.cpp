@@ -10,6 +10,7 @@ namespace ew {
 MoxPonyController::MoxPonyController() {
     minWalk = 2;
     maxWalk = 20;
+    mountOffset = Vector3(0, -1.95f, 0.62f);
 }
 
 void MoxPonyController::OnUpdate(float deltaTime) { FrameStep(deltaTime); }
@@ -43,7 +44,7 @@ void MoxPonyController::OnFixedUpdate(float fixedDeltaTime) {
 }
 
 void MoxPonyController::MountUp(Transform& playerTran) {
-    AttachBelow(playerTran, Vector3(0, -1.95f, 0.62f));
+    AttachBelow(playerTran);
     if (!flying)
         return;
     if (ponyAnim)

@@ -123,13 +123,13 @@ float RideableController::WalkChoice(float dt) {
     return forward;
 }
 
-void RideableController::AttachBelow(Transform& riderCamera, const Vector3& localPosition) {
+void RideableController::AttachBelow(Transform& riderCamera) {
     if (controller)
         controller->SetEnabled(false);
     canMove = false;
     ridden = true;
     transform().SetParent(&riderCamera, false);
-    transform().localPosition = localPosition;
+    transform().localPosition = mountOffset;
     transform().localRotation = math::Identity();
 }
 

@@ -49,6 +49,8 @@ public:
     float minPoopTime = 100;
     float maxPoopTime = 300;
     int maxJumps = 3;
+    // Where the creature hangs below the rider's camera (see the controllers for the defaults).
+    Vector3 mountOffset{0, 0, 0};
     bool canMove = true;  // false while ridden
     bool didMove = true;  // the last walking step went somewhere
 
@@ -96,8 +98,8 @@ protected:
     // Steps 1 and 2 of a walking step: turn toward the walk direction or walk on; returns the
     // forward input (0 or 1).
     float WalkChoice(float dt);
-    // Hangs the creature below the rider's camera, collider off; and back.
-    void AttachBelow(Transform& riderCamera, const Vector3& localPosition);
+    // Hangs the creature at `mountOffset` below the rider's camera, collider off; and back.
+    void AttachBelow(Transform& riderCamera);
     void Detach();
     // Pushes a loose rigid body the capsule ran into.
     virtual bool PushesOnContact() const { return true; }

@@ -4,6 +4,9 @@
 #include <algorithm>
 #include <bit>
 #include <utility>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "engine/scene/GameObject.h"
 #include "world/BasicBlocks.h"
@@ -24,12 +27,21 @@ std::shared_ptr<Mesh> MeshFrom(const std::vector<Vector3>& vertices, const std::
     return mesh;
 }
 
+// A drawn mesh. It carries no normals either: the renderer works them out when it uploads a mesh
+// without them (the same area-weighted normals), so a loaded chunk does not keep 12 bytes per
+// vertex that only the upload reads.
 void Fill(Mesh& mesh, const MeshData& data) {
     mesh.Clear();
     mesh.vertices = data.vertices;
     mesh.triangles = data.triangles;
     mesh.uv = data.uv;
-    mesh.RecalculateNormals();
+}
+
+// Whether everything drawn collides and nothing else does: the collider lists are the render
+// lists. Then the collider takes the drawn mesh itself instead of a copy (the physics reads only
+// its vertices and triangles, and builds its shape again when the mesh's version moves).
+bool CollidesAsDrawn(const MeshData& d) {
+    return d.colliderVertices == d.vertices && d.colliderTriangles == d.triangles;
 }
 
 void ClearData(MeshData& m) {
@@ -58,6 +70,9 @@ void Chunk::RebuildBuffers::Reset() {
     solidTop = -1;
     readFor = nullptr;
     for (auto& n : readNeighbours) n = nullptr;
+    cellsMoved = false;
+    pendingCount = pendingFaces = 0;
+    pendingTo = nullptr;
 }
 
 void Chunk::BuffersReturn::operator()(RebuildBuffers* r) const {
@@ -246,10 +261,27 @@ void Chunk::BeginRebuild() {
 
 namespace {
 
-constexpr int kTableSide = Chunk::chunkSizeX + 2;  // the box and a one-cell border (x and z alike)
-constexpr int kTableRows = Chunk::chunkSizeY + 2;
-constexpr int TableIndex(int x, int y, int z) { return ((x + 1) * kTableSide + (z + 1)) * kTableRows + y; }
+constexpr int kTableSide = Chunk::kTableSide;
+constexpr int kTableRows = Chunk::kTableRows;
+constexpr int TableColumn(int x, int z) { return (x + 1) * kTableSide + (z + 1); }
+constexpr int TableIndex(int x, int y, int z) { return TableColumn(x, z) * kTableRows + y; }
 constexpr std::size_t kMaxTableKinds = 256;  // entries whose solid sides are read from a local copy
+// column masks read 80 bytes from a column's start: the last column needs this much beyond the table
+constexpr std::size_t kMaskRead = 80;
+constexpr std::size_t kTablePad = kMaskRead - kTableRows;
+
+using ColumnBits = Chunk::ColumnBits;
+constexpr std::uint8_t kAllSides = 0x3F;
+constexpr std::uint8_t kFilledFlag = 1;  // a block in the cell
+constexpr std::uint8_t kCubeFlag = 2;    // a plain opaque cube in the cell
+constexpr std::uint8_t kIdleFlag = 4;    // an opaque kind that meshes as nothing (air): no work at all
+
+std::uint8_t CellFlags(const Chunk::KindInfo& info) {
+    std::uint8_t f = kFilledFlag;
+    if (info.plainOpaqueCube) f |= kCubeFlag;
+    if (info.route == Chunk::KindInfo::opaque && info.shape == Block::MeshShape::nothing) f |= kIdleFlag;
+    return f;
+}
 
 std::uint8_t SolidSides(Block& b) {
     std::uint8_t m = 0;
@@ -258,6 +290,42 @@ std::uint8_t SolidSides(Block& b) {
 }
 
 constexpr int Bit(Block::Direction d) { return 1 << static_cast<int>(d); }
+
+// Faces of a set of exposed sides (std::popcount is a library call without -mpopcnt).
+constexpr std::array<std::uint8_t, 64> kFaceCount = [] {
+    std::array<std::uint8_t, 64> a{};
+    for (unsigned i = 0; i < 64; ++i) a[i] = static_cast<std::uint8_t>(std::popcount(i));
+    return a;
+}();
+
+// Bits from..to, both included (0 <= from, to < 127); none when to < from.
+inline ColumnBits BitRange(int from, int to) {
+    if (to < from) return 0;
+    return ((ColumnBits(1) << (to + 1)) - 1) & ~((ColumnBits(1) << from) - 1);
+}
+
+inline int LowestBit(ColumnBits b) {
+    const auto lo = static_cast<std::uint64_t>(b);
+    return lo ? __builtin_ctzll(lo) : 64 + __builtin_ctzll(static_cast<std::uint64_t>(b >> 64));
+}
+
+// Bit i set where bytes[i] has all of `bits`, for i below 80 (80 bytes must be readable).
+inline ColumnBits BytesWith(const std::uint8_t* bytes, std::uint8_t bits) {
+    ColumnBits out = 0;
+#if defined(__SSE2__)
+    const __m128i want = _mm_set1_epi8(static_cast<char>(bits));
+    for (int i = 0; i < 5; ++i) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + 16 * i));
+        const auto m = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(_mm_and_si128(v, want), want)));
+        out |= static_cast<ColumnBits>(m) << (16 * i);
+    }
+#else
+    for (std::size_t i = 0; i < kMaskRead; ++i) {
+        if ((bytes[i] & bits) == bits) out |= ColumnBits(1) << i;
+    }
+#endif
+    return out;
+}
 
 }  // namespace
 
@@ -279,12 +347,10 @@ bool Chunk::TablesCurrent(const Rebuild& r) const {
     return true;
 }
 
-void Chunk::ReadTables(Rebuild& r) {
-    if (TablesCurrent(r)) return;
-    // what each palette entry is, asked once instead of once per cell
+void Chunk::ReadKinds(Rebuild& r, std::size_t from) {
     r.kinds.resize(palette_.size());
     r.uvs.resize(palette_.size());
-    for (std::size_t k = 1; k < palette_.size(); ++k) {
+    for (std::size_t k = std::max<std::size_t>(from, 1); k < palette_.size(); ++k) {
         Block* b = palette_[k].block.get();
         if (!b) continue;
         KindInfo& info = r.kinds[k];
@@ -301,24 +367,50 @@ void Chunk::ReadTables(Rebuild& r) {
             for (int d = 0; d < 6; ++d) r.uvs[k][static_cast<std::size_t>(d)] = b->FaceUVs(static_cast<Block::Direction>(d));
         }
     }
+}
+
+void Chunk::ReadTables(Rebuild& r) {
+    if (TablesCurrent(r)) return;
+    r.cellsMoved = false;
+    // what each palette entry is, asked once instead of once per cell
+    ReadKinds(r, 1);
 
     // the solid sides of every cell a face test may look at: up to the highest scanned row + 1
     int top = 0;
     for (int h : BlockHeights) top = std::max(top, std::min(h, chunkSizeY - 1));
     const int rows = std::min(top + 1, chunkSizeY - 1);
-    r.solid.resize(static_cast<std::size_t>(kTableSide * kTableSide * kTableRows));
+    const ColumnBits cellRows = BitRange(0, rows), tableRows = BitRange(0, rows + 1);
+    r.solid.resize(static_cast<std::size_t>(kTableSide * kTableSide * kTableRows) + kTablePad);
     std::uint8_t solidOf[kMaxTableKinds];
+    std::uint8_t flagsOf[kMaxTableKinds];
     const std::size_t known = std::min<std::size_t>(palette_.size(), kMaxTableKinds);
-    for (std::size_t k = 0; k < known; ++k) solidOf[k] = k && palette_[k].block ? r.kinds[k].solid : 0;
+    for (std::size_t k = 0; k < known; ++k) {
+        const bool held = k && palette_[k].block;
+        solidOf[k] = held ? r.kinds[k].solid : 0;
+        flagsOf[k] = held ? CellFlags(r.kinds[k]) : 0;
+    }
+    std::uint8_t flags[kMaskRead] = {};  // what the cells of one column hold, up to `rows`
     for (int x = 0; x < chunkSizeX; ++x) {
         for (int z = 0; z < chunkSizeZ; ++z) {
             const std::uint16_t* cells = &cells_[static_cast<std::size_t>(Index(x, 0, z))];
             std::uint8_t* out = &r.solid[static_cast<std::size_t>(TableIndex(x, 0, z))];
             for (int y = 0; y <= rows; ++y) {
                 const std::uint16_t c = cells[y * chunkSizeZ];
-                out[y] = c < known ? solidOf[c] : r.kinds[c].solid;
+                if (c < known) {
+                    out[y] = solidOf[c];
+                    flags[y] = flagsOf[c];
+                } else {
+                    const KindInfo& info = r.kinds[c];
+                    out[y] = info.solid;
+                    flags[y] = CellFlags(info);
+                }
             }
             out[rows + 1] = 0;  // above the table (the top of the world, or never read)
+            const int column = x * chunkSizeZ + z;
+            r.filledCells[static_cast<std::size_t>(column)] = BytesWith(flags, kFilledFlag) & cellRows;
+            r.cubeCells[static_cast<std::size_t>(column)] = BytesWith(flags, kCubeFlag) & cellRows;
+            r.idleCells[static_cast<std::size_t>(column)] = BytesWith(flags, kIdleFlag) & cellRows;
+            r.fullCells[static_cast<std::size_t>(TableColumn(x, z))] = BytesWith(out, kAllSides) & tableRows;
         }
     }
     // the border, from the four side neighbours (none loaded: air, not solid)
@@ -327,9 +419,11 @@ void Chunk::ReadTables(Rebuild& r) {
         r.readVersions[side] = n ? n->cellsVersion_ : 0;
         if (n) r.borderMasks.assign(n->palette_.size(), -1);
         for (int i = 0; i < chunkSizeX; ++i) {
-            std::uint8_t* out = &r.solid[static_cast<std::size_t>(TableIndex(toX + stepX * i, 0, toZ + stepZ * i))];
+            const int column = TableColumn(toX + stepX * i, toZ + stepZ * i);
+            std::uint8_t* out = &r.solid[static_cast<std::size_t>(column * kTableRows)];
             if (!n) {
                 std::fill(out, out + rows + 2, std::uint8_t{0});
+                r.fullCells[static_cast<std::size_t>(column)] = 0;
                 continue;
             }
             const std::uint16_t* cells = &n->cells_[static_cast<std::size_t>(Index(fromX + stepX * i, 0, fromZ + stepZ * i))];
@@ -344,6 +438,7 @@ void Chunk::ReadTables(Rebuild& r) {
                 out[y] = m;
             }
             out[rows + 1] = 0;
+            r.fullCells[static_cast<std::size_t>(column)] = BytesWith(out, kAllSides) & tableRows;
         }
     };
     Chunk* const* nb = neighbours_;
@@ -374,6 +469,10 @@ inline unsigned ExposedSides(const std::uint8_t* column, int y) {
     return e;
 }
 
+// The order in which the base BlockData tests and draws the faces of a cube.
+constexpr Block::Direction kFaceOrder[] = {Block::Direction::up,   Block::Direction::down,  Block::Direction::north,
+                                           Block::Direction::east, Block::Direction::south, Block::Direction::west};
+
 template <class T>
 T* Grow(std::vector<T>& v, std::size_t n) {
     const std::size_t at = v.size();
@@ -382,48 +481,107 @@ T* Grow(std::vector<T>& v, std::size_t n) {
     return v.data() + at;
 }
 
-// The faces of a plain cube, as the base BlockData draws them (AddQuad and FaceUVs per face, in
-// the order up, down, north, east, south, west), with each list grown once per cube.
-void EmitCube(MeshData& m, const Chunk::KindInfo& info, const Chunk::FaceUVTable& uvs, unsigned exposed, int x, int y,
-              int z) {
-    using D = Block::Direction;
-    m.useRenderDataForCol = true;
-    const int faces = std::popcount(exposed);
+// The faces of one cube at (x, y, z) with the given sides exposed, as the base BlockData draws them
+// (AddQuad and FaceUVs per face, in the order up, down, north, east, south, west), written at v,
+// uv and t; `a` is the index of the first vertex. Returns the number of faces.
+inline int WriteCube(Vector3* v, Vector2* uv, int* t, int a, const Chunk::KindInfo& info,
+                     const Chunk::FaceUVTable& uvs, unsigned exposed, int x, int y, int z) {
     const Vector3 centre(static_cast<float>(x), static_cast<float>(y), static_cast<float>(z));
     const Vector3 half(info.hx, info.hy, info.hx);
     const Vector3 lo = centre - half, hi = centre + half;
-    const int n = static_cast<int>(m.vertices.size());
-    const int c = static_cast<int>(m.colliderVertices.size());
-    const auto count = static_cast<std::size_t>(faces);
-    Vector3* v = Grow(m.vertices, 4 * count);
-    Vector3* cv = Grow(m.colliderVertices, 4 * count);
-    int* t = Grow(m.triangles, 6 * count);
-    int* ct = Grow(m.colliderTriangles, 6 * count);
-    Vector2* uv = Grow(m.uv, 4 * count);
     int i = 0;
-    for (D d : {D::up, D::down, D::north, D::east, D::south, D::west}) {
+    for (Block::Direction d : kFaceOrder) {
         if (!(exposed & (1u << static_cast<int>(d)))) continue;
         const auto k = FaceCorners(d, lo, hi);
         const auto& fuv = uvs[static_cast<std::size_t>(d)];
         for (int j = 0; j < 4; ++j) {
             v[4 * i + j] = k[static_cast<std::size_t>(j)];
-            cv[4 * i + j] = k[static_cast<std::size_t>(j)];
             uv[4 * i + j] = fuv[static_cast<std::size_t>(j)];
         }
-        const int a = n + 4 * i, b = c + 4 * i;
-        const int tri[6] = {0, 1, 2, 0, 2, 3};
-        for (int j = 0; j < 6; ++j) {
-            t[6 * i + j] = a + tri[j];
-            ct[6 * i + j] = b + tri[j];
-        }
+        const int b = a + 4 * i;
+        int* q = t + 6 * i;
+        q[0] = b;
+        q[1] = b + 1;
+        q[2] = b + 2;
+        q[3] = b;
+        q[4] = b + 2;
+        q[5] = b + 3;
         ++i;
     }
+    return i;
+}
+
+// Copies the vertices and triangles just written from index v0 and t0 into the collider lists,
+// which hold `shift` vertices more (or fewer) than the render lists.
+void MirrorIntoCollider(MeshData& m, std::size_t v0, std::size_t t0, int shift) {
+    m.colliderVertices.insert(m.colliderVertices.end(), m.vertices.begin() + static_cast<std::ptrdiff_t>(v0), m.vertices.end());
+    if (shift == 0) {
+        m.colliderTriangles.insert(m.colliderTriangles.end(), m.triangles.begin() + static_cast<std::ptrdiff_t>(t0),
+                                   m.triangles.end());
+        return;
+    }
+    const std::size_t n = m.triangles.size() - t0;
+    int* ct = Grow(m.colliderTriangles, n);
+    for (std::size_t i = 0; i < n; ++i) ct[i] = m.triangles[t0 + i] + shift;
+}
+
+// One plain cube straight into a buffer (the cubes of the other routes, which are few).
+void EmitCube(MeshData& m, const Chunk::KindInfo& info, const Chunk::FaceUVTable& uvs, unsigned exposed, int x, int y,
+              int z) {
+    m.useRenderDataForCol = true;
+    const std::size_t faces = kFaceCount[exposed & kAllSides];
+    const std::size_t v0 = m.vertices.size(), t0 = m.triangles.size();
+    const int shift = static_cast<int>(m.colliderVertices.size()) - static_cast<int>(v0);
+    Vector3* v = Grow(m.vertices, 4 * faces);
+    Vector2* uv = Grow(m.uv, 4 * faces);
+    int* t = Grow(m.triangles, 6 * faces);
+    WriteCube(v, uv, t, static_cast<int>(v0), info, uvs, exposed, x, y, z);
+    MirrorIntoCollider(m, v0, t0, shift);
 }
 
 }  // namespace
 
+void Chunk::QueueCube(Rebuild& r, int x, int y, int z, std::uint16_t kind, unsigned exposed) {
+    if (r.pendingTo != r.o || r.pendingCount == static_cast<int>(r.pending.size())) {
+        FlushCubes(r);
+        r.pendingTo = r.o;
+    }
+    r.pending[static_cast<std::size_t>(r.pendingCount++)] = {static_cast<std::uint8_t>(x), static_cast<std::uint8_t>(y),
+                                                             static_cast<std::uint8_t>(z),
+                                                             static_cast<std::uint8_t>(exposed), kind};
+    r.pendingFaces += kFaceCount[exposed & kAllSides];
+}
+
+void Chunk::FlushCubes(Rebuild& r) {
+    if (r.pendingCount == 0) return;
+    MeshData& m = *r.pendingTo;
+    m.useRenderDataForCol = true;
+    const auto faces = static_cast<std::size_t>(r.pendingFaces);
+    const std::size_t v0 = m.vertices.size(), uv0 = m.uv.size(), t0 = m.triangles.size();
+    const int shift = static_cast<int>(m.colliderVertices.size()) - static_cast<int>(v0);
+    m.vertices.resize(v0 + 4 * faces);
+    m.uv.resize(uv0 + 4 * faces);
+    m.triangles.resize(t0 + 6 * faces);
+    Vector3* v = m.vertices.data() + v0;
+    Vector2* uv = m.uv.data() + uv0;
+    int* t = m.triangles.data() + t0;
+    int a = static_cast<int>(v0);
+    for (int i = 0; i < r.pendingCount; ++i) {
+        const Rebuild::PendingCube& p = r.pending[static_cast<std::size_t>(i)];
+        const int n = WriteCube(v, uv, t, a, r.kinds[p.kind], r.uvs[p.kind], p.exposed, p.x, p.y, p.z);
+        v += 4 * n;
+        uv += 4 * n;
+        t += 6 * n;
+        a += 4 * n;
+    }
+    MirrorIntoCollider(m, v0, t0, shift);
+    r.pendingCount = 0;
+    r.pendingFaces = 0;
+}
+
 void Chunk::AddCell(Rebuild& r, int x, int y, int z) {
     const std::uint16_t k = cells_[static_cast<std::size_t>(Index(x, y, z))];
+    if (k >= r.kinds.size()) ReadKinds(r, r.kinds.size());  // made by a block while the scan ran
     const KindInfo& info = r.kinds[k];
     MeshData** buffer = nullptr;
     switch (info.route) {
@@ -446,6 +604,9 @@ void Chunk::AddCell(Rebuild& r, int x, int y, int z) {
             buffer = &r.n;
             break;
     }
+    if (info.shape == Block::MeshShape::nothing) return;
+    // the cubes queued for this buffer go first
+    if (r.pendingCount && *buffer == r.pendingTo) FlushCubes(r);
     switch (info.shape) {
         case Block::MeshShape::nothing: return;
         case Block::MeshShape::custom: *buffer = &palette_[k].block->BlockData(this, x, y, z, **buffer); return;
@@ -458,17 +619,56 @@ void Chunk::AddCell(Rebuild& r, int x, int y, int z) {
 }
 
 // One column of a rebuild, from y = `from` up to `top`; returns the height after the last cell
-// done, which is top + 1 unless `budget` non-empty cells ran out first (then `budget` is 0).
+// done, which is top + 1 unless `budget` non-empty cells ran out first (then `budget` is 0). A
+// negative budget is no limit.
 int Chunk::AddColumn(Rebuild& r, int x, int z, int from, int top, int& budget) {
+    if (r.cellsMoved) return AddColumnCellByCell(r, x, z, from, top, budget);
+    const int tc = TableColumn(x, z);
+    const auto& full = r.fullCells;
+    const ColumnBits own = full[static_cast<std::size_t>(tc)];
+    // cubes whose six neighbours are solid all round; below the bottom layer counts as solid
+    const ColumnBits buried = (own >> 1) & ((own << 1) | 1) & full[static_cast<std::size_t>(tc + 1)] &
+                              full[static_cast<std::size_t>(tc - 1)] & full[static_cast<std::size_t>(tc + kTableSide)] &
+                              full[static_cast<std::size_t>(tc - kTableSide)];
+    const auto column = static_cast<std::size_t>(x * chunkSizeZ + z);
+    const ColumnBits cubes = r.cubeCells[column];
+    const ColumnBits filled = r.filledCells[column] & BitRange(from, top);
+    // with a budget every non-empty cell counts; without, only the cells that may draw are visited
+    const ColumnBits idle = r.idleCells[column];
+    ColumnBits visit = budget < 0 ? filled & ~((cubes & buried) | idle) : filled;
+    const std::uint16_t* cells = &cells_[static_cast<std::size_t>(Index(x, 0, z))];
+    const std::uint8_t* solid = &r.solid[static_cast<std::size_t>(tc * kTableRows)];
+    while (visit) {
+        const int y = LowestBit(visit);
+        visit &= visit - 1;
+        const ColumnBits bit = ColumnBits(1) << y;
+        if (cubes & bit) {
+            // most cells: buried ground, nothing to draw and nothing to route
+            if (!(buried & bit)) {
+                if (const unsigned exposed = ExposedSides(solid, y)) QueueCube(r, x, y, z, cells[y * chunkSizeZ], exposed);
+            }
+        } else if (!(idle & bit)) {
+            AddCell(r, x, y, z);
+            if (cellsVersion_ != r.readVersions[4]) {
+                // the block changed cells of this chunk: read them as they are from here on
+                r.cellsMoved = true;
+                if (--budget == 0) return y + 1;
+                return AddColumnCellByCell(r, x, z, y + 1, top, budget);
+            }
+        }
+        if (--budget == 0) return y + 1;
+    }
+    return top + 1;
+}
+
+int Chunk::AddColumnCellByCell(Rebuild& r, int x, int z, int from, int top, int& budget) {
     const std::uint16_t* cells = &cells_[static_cast<std::size_t>(Index(x, 0, z))];
     const std::uint8_t* column = &r.solid[static_cast<std::size_t>(TableIndex(x, 0, z))];
     for (int y = from; y <= top; ++y) {
         const std::uint16_t k = cells[y * chunkSizeZ];
         if (!k) continue;
-        const KindInfo& info = r.kinds[k];
-        if (info.plainOpaqueCube) {
-            // most cells: buried ground, nothing to draw and nothing to route
-            if (const unsigned exposed = ExposedSides(column, y)) EmitCube(*r.o, info, r.uvs[k], exposed, x, y, z);
+        if (k < r.kinds.size() && r.kinds[k].plainOpaqueCube) {
+            if (const unsigned exposed = ExposedSides(column, y)) QueueCube(r, x, y, z, k, exposed);
         } else {
             AddCell(r, x, y, z);
         }
@@ -523,6 +723,7 @@ void Chunk::BuildMeshData(Rebuild& r) {
     for (int x = 0; x < chunkSizeX; ++x) {
         for (int z = 0; z < chunkSizeZ; ++z) AddColumn(r, x, z, 0, std::min(BlockHeight(x, z), chunkSizeY - 1), unlimited);
     }
+    FlushCubes(r);
     activeRebuild_ = nullptr;
     neighboursCached_ = false;
 }
@@ -549,6 +750,8 @@ Routine Chunk::UpdateChunkRoutine() {
                     count += start - budget;
                     break;
                 }
+                // the queued cubes are written with the tables they were found with
+                FlushCubes(r);
                 activeRebuild_ = nullptr;
                 neighboursCached_ = false;
                 co_await EndOfFrame{};
@@ -560,6 +763,7 @@ Routine Chunk::UpdateChunkRoutine() {
             }
         }
     }
+    FlushCubes(r);
     activeRebuild_ = nullptr;
     neighboursCached_ = false;
     Upload(r);
@@ -573,25 +777,27 @@ void Chunk::RenderMesh(MeshData& meshData, MeshData& transparentData, bool hasTr
         Fill(*filter->mesh, meshData);
     }
     if (!col) return;
-    auto opaqueCollision = MeshFrom(meshData.colliderVertices, meshData.colliderTriangles);
     if (!hasTransparency) {
-        col->SetMesh(std::move(opaqueCollision));
+        if (filter && filter->mesh && CollidesAsDrawn(meshData)) {
+            col->SetMesh(filter->mesh);
+        } else {
+            col->SetMesh(MeshFrom(meshData.colliderVertices, meshData.colliderTriangles));
+        }
         return;
     }
 
-    auto transparentCollision =
-        MeshFrom(transparentData.colliderVertices, transparentData.colliderTriangles);
     const Matrix4 toCollider = col->transform().worldToLocalMatrix();
     auto combined = std::make_shared<Mesh>();
-    auto append = [&](const Mesh& part, const Matrix4& m) {
+    auto append = [&](const MeshData& part, const Matrix4& m) {
         int base = static_cast<int>(combined->vertices.size());
-        for (const Vector3& v : part.vertices) combined->vertices.push_back(Vector3(m * Vector4(v, 1.0f)));
-        for (int t : part.triangles) combined->triangles.push_back(t + base);
+        for (const Vector3& v : part.colliderVertices) combined->vertices.push_back(Vector3(m * Vector4(v, 1.0f)));
+        for (int t : part.colliderTriangles) combined->triangles.push_back(t + base);
     };
-    combined->vertices.reserve(transparentCollision->vertices.size() + opaqueCollision->vertices.size());
+    combined->vertices.reserve(transparentData.colliderVertices.size() + meshData.colliderVertices.size());
+    combined->triangles.reserve(transparentData.colliderTriangles.size() + meshData.colliderTriangles.size());
     Transform* transparentHolder = transparentFilter ? &transparentFilter->transform() : &transform();
-    append(*transparentCollision, toCollider * transparentHolder->localToWorldMatrix());
-    append(*opaqueCollision, toCollider * (filter ? filter->transform() : transform()).localToWorldMatrix());
+    append(transparentData, toCollider * transparentHolder->localToWorldMatrix());
+    append(meshData, toCollider * (filter ? filter->transform() : transform()).localToWorldMatrix());
     col->SetMesh(std::move(combined));
 }
 
@@ -608,7 +814,7 @@ void Chunk::RenderNoWalkTransparency(MeshData& meshData) {
     if (!f) return;
     Fill(*f->mesh, meshData);
     if (MeshCollider* c = transparentNoWalkCollider.Get()) {
-        c->SetMesh(MeshFrom(meshData.colliderVertices, meshData.colliderTriangles));
+        c->SetMesh(CollidesAsDrawn(meshData) ? f->mesh : MeshFrom(meshData.colliderVertices, meshData.colliderTriangles));
     }
 }
 

@@ -195,10 +195,11 @@ public:
         std::vector<FaceUVTable> uvs;            // the same, for plain cubes
         std::vector<std::int16_t> borderMasks;   // scratch: a neighbour's entries' solid sides
         // Per table column, the cells solid on all six sides; per box column (x * 10 + z) the
-        // non-empty cells and the plain opaque cubes among them. A cube whose six neighbours are
-        // all solid on every side shows nothing, so the scan visits only the other cells.
+        // non-empty cells, the plain opaque cubes and the opaque kinds that mesh as nothing (air)
+        // among them. A cube whose six neighbours are all solid on every side shows nothing, so
+        // the scan visits only the other cells.
         std::array<ColumnBits, kTableSide * kTableSide> fullCells{};
-        std::array<ColumnBits, chunkSizeX * chunkSizeZ> filledCells{}, cubeCells{};
+        std::array<ColumnBits, chunkSizeX * chunkSizeZ> filledCells{}, cubeCells{}, idleCells{};
         // Set when a block's BlockData changed this chunk's cells while the scan ran: the rest of
         // the rebuild then reads every cell as it goes, until the tables are read again.
         bool cellsMoved = false;
@@ -275,6 +276,8 @@ private:
     void BeginRebuild();
     // Reads the palette entries and the solid-sides table; again only when something changed.
     void ReadTables(Rebuild& r);
+    // What the palette entries from `from` on are (route, shape, solid sides, cube tables).
+    void ReadKinds(Rebuild& r, std::size_t from);
     bool TablesCurrent(const Rebuild& r) const;
     void AddCell(Rebuild& r, int x, int y, int z);
     int AddColumn(Rebuild& r, int x, int z, int from, int top, int& budget);

@@ -167,6 +167,24 @@ TEST(Dragon, FloatsAtTheSeaLevelAndWalksThereAtSevenTenthsOfItsSpeed) {
     EXPECT_NEAR(dragon->transform().position().y, y, 0.01f);
 }
 
+TEST(Dragon, ADragonDroppedOverTheGroundShowsFallingUntilItLands) {
+    CreatureFixture f(true, "dragon-falls");
+    f.Floor(-8, 8, -8, 8);
+    f.PlayerAway();
+    MoxDragonController* dragon = f.Dragon(Vector3(0, 8, 0));
+    dragon->timeSinceIdleWalkSwitch = 0;
+    dragon->timeBetweenIdleWalk = 59;
+    dragon->isIdle = false;
+    f.Frames(5);
+    anim::Animator* anim = f.AnimatorOf(dragon);
+    EXPECT_FALSE(anim->GetBool("Grounded")) << "in the air, whatever the state machine starts with";
+    EXPECT_TRUE(anim->GetBool("Fall"));
+    f.Seconds(2);
+    EXPECT_NEAR(dragon->transform().position().y, kFloorTop, 0.05f);
+    EXPECT_TRUE(anim->GetBool("Grounded"));
+    EXPECT_FALSE(anim->GetBool("Fall"));
+}
+
 TEST(Dragon, OverGroundNotBuiltYetItHangsStill) {
     CreatureFixture f(true, "dragon-hangs");
     f.PlayerAway();

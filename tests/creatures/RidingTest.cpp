@@ -55,7 +55,8 @@ TEST(Riding, ADragonFliesThePlayerBreathesFireThatLightsLeavesAndIsLeftWhereItIs
     EXPECT_TRUE(f.body().fly) << "a dragon carries its rider through the air";
     EXPECT_TRUE(dragon->ridden);
     EXPECT_EQ(dragon->transform().parent(), &f.rig.camera->transform());
-    EXPECT_EQ(dragon->transform().localPosition, Vector3(0, -1.21f, 0.2f));
+    EXPECT_EQ(dragon->transform().localPosition, dragon->mountOffset);
+    EXPECT_LT(dragon->mountOffset.y, -1.8f) << "the rider's view clears the dragon's head";
     EXPECT_FALSE(dragon->controller->enabled());
     EXPECT_TRUE(f.dismount->activeSelf());
     EXPECT_TRUE(f.fire->activeSelf()) << "a dragon breathes fire";
@@ -70,8 +71,8 @@ TEST(Riding, ADragonFliesThePlayerBreathesFireThatLightsLeavesAndIsLeftWhereItIs
     f.Seconds(1);
     Input::SetAxis("Vertical", 0);
     EXPECT_NEAR(f.Position().z - from.z, 15, 1.0f);
-    EXPECT_NEAR(glm::distance(dragon->transform().position(), f.rig.camera->transform().TransformPoint(Vector3(0, -1.21f, 0.2f))), 0,
-                1e-3f);
+    EXPECT_NEAR(glm::distance(dragon->transform().position(), f.rig.camera->transform().TransformPoint(dragon->mountOffset)),
+                0, 1e-3f);
 
     // leaves ahead at eye height; holding "Fire" breathes and lights them
     const Vector3 eye = f.rig.camera->transform().position();
@@ -89,7 +90,11 @@ TEST(Riding, ADragonFliesThePlayerBreathesFireThatLightsLeavesAndIsLeftWhereItIs
     f.Frames(2);
     EXPECT_FALSE(dragon->fire.isPlaying()) << "only while Fire is held";
 
-    // leave it in the air: it stays where it was, falls from its next steps on
+    // climb, then leave it in the air: it stays where it was, falls from its next steps on
+    Input::PressButton("Jump");
+    f.Seconds(1);
+    Input::ReleaseButton("Jump");
+    f.Frames(1);
     const Vector3 left = dragon->transform().position();
     Input::PressButton("Dismount");
     f.Frames(1);

@@ -54,6 +54,11 @@ Handle<MeshRenderer> BodyRenderer(GameObject& model) {
     return renderer ? renderer->handle<MeshRenderer>() : Handle<MeshRenderer>();
 }
 
+// The rider's view clears the dragon's horns (1.8 above its feet) and sees over its head: the
+// 1.21 below the camera that suits a model pivoted at its middle would put this model's head and
+// neck, pivoted at its feet, across the middle of the view.
+const Vector3 kDragonMountOffset{0, -1.95f, 0.2f};
+
 GameObject* MakeDragon(Scene& s, CreatureType type) {
     GameObject* root = CreatureObject(s, EnumName(type), 0.45f, 1.5f);
     GameObject* model = creature_art::BuildDragon(s, type, root);
@@ -61,6 +66,7 @@ GameObject* MakeDragon(Scene& s, CreatureType type) {
     dragon->creature = std::make_shared<Creature>(type);
     dragon->creature->CreatureName = CreatureDisplayName(type);
     dragon->flying = true;
+    dragon->mountOffset = kDragonMountOffset;
     dragon->voxelLayers = LayerMask::Of({PlayerLayers::Default});
     dragon->creatureRenderer = BodyRenderer(*model);
     dragon->fire = EffectOf(creature_art::AddFireBreath(*model));

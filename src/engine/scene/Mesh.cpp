@@ -12,6 +12,12 @@ void Mesh::Clear() {
 }
 
 void Mesh::RecalculateNormals() {
+    ComputeNormals(vertices, triangles, normals);
+    MarkChanged();
+}
+
+void Mesh::ComputeNormals(const std::vector<Vector3>& vertices, const std::vector<int>& triangles,
+                          std::vector<Vector3>& normals) {
     normals.assign(vertices.size(), Vector3(0));
     for (std::size_t i = 0; i + 2 < triangles.size(); i += 3) {
         auto a = static_cast<std::size_t>(triangles[i]);
@@ -27,7 +33,6 @@ void Mesh::RecalculateNormals() {
         float len = glm::length(n);
         n = len > 1e-12f ? n / len : Vector3(0, 1, 0);
     }
-    MarkChanged();
 }
 
 }  // namespace ew

@@ -27,6 +27,9 @@ struct Mesh {
     // when it looks clockwise through the left-handed camera, which makes its normal
     // (b - a) x (c - a) in plain vector math: the top face (-x,+z), (+x,+z), (+x,-z) points up.
     void RecalculateNormals();
+    // The normals RecalculateNormals makes, written to `out` (for meshes that keep none).
+    static void ComputeNormals(const std::vector<Vector3>& vertices, const std::vector<int>& triangles,
+                               std::vector<Vector3>& out);
     void MarkChanged() { ++version; }
 };
 

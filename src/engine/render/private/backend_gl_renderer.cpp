@@ -286,15 +286,11 @@ private:
             glBindVertexArray(0);
         }
         const std::size_t n = mesh.vertices.size();
-        std::vector<Vector3> computedNormals;
         const std::vector<Vector3>* normals = &mesh.normals;
         if (mesh.normals.size() != n) {
-            Mesh copy;
-            copy.vertices = mesh.vertices;
-            copy.triangles = mesh.triangles;
-            copy.RecalculateNormals();
-            computedNormals = std::move(copy.normals);
-            normals = &computedNormals;
+            // meshes that keep no normals of their own (chunk terrain) get them here
+            Mesh::ComputeNormals(mesh.vertices, mesh.triangles, normalScratch_);
+            normals = &normalScratch_;
         }
         vertexScratch_.resize(n);
         for (std::size_t i = 0; i < n; ++i) {
@@ -874,6 +870,7 @@ private:
     std::vector<BlendedItem> blended_;
     std::vector<gl::Vertex> vertexScratch_, quadScratch_;
     std::vector<std::uint32_t> indexScratch_;
+    std::vector<Vector3> normalScratch_;
     OverlayPass overlay_;
     RenderStats stats_;
     std::int64_t frame_ = 0;
