@@ -47,7 +47,9 @@ double Percentile(std::vector<double> v, double p) {
     return v[std::min(v.size() - 1, static_cast<std::size_t>(p * static_cast<double>(v.size())))];
 }
 
-double Ms(Clock::time_point t0) { return std::chrono::duration<double, std::milli>(Clock::now() - t0).count(); }
+double Ms(Clock::time_point t0) {
+    return std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
+}
 
 class Driver : public Component {
 public:
@@ -77,7 +79,8 @@ struct Walkers {
         world = s.CreateObject("World")->AddComponent<World>();
         // a floor of 80 x 80 cells at height 0, and the player's own far away
         for (int cx = -40; cx < 40; cx += 10)
-            for (int cz = -40; cz < 40; cz += 10) Fill(cx, cz);
+            for (int cz = -40; cz < 40; cz += 10)
+                Fill(cx, cz);
         Fill(400, 400);
         PlayerRig rig = BuildPlayerRig(s, world, &physics);
         physics.IgnoreLayerCollision(PlayerLayers::Creature, PlayerLayers::NoWalk);
@@ -93,10 +96,13 @@ struct Walkers {
         for (int i = 0; i < count; ++i) {
             const Vector3 at(static_cast<float>(i % 8) * 8 - 28, 0.52f, static_cast<float>(i / 8) * 8 - 28);
             auto type = static_cast<Creature::CreatureType>(i % Creature::kCreatureTypeCount);
-            if (type == app::kPonyKind) type = Creature::CreatureType::GreenDragon;
-            dragons.push_back(static_cast<MoxDragonController*>(manager->SpawnCreature(at, std::make_shared<Creature>(type))));
+            if (type == app::kPonyKind)
+                type = Creature::CreatureType::GreenDragon;
+            dragons.push_back(
+                static_cast<MoxDragonController*>(manager->SpawnCreature(at, std::make_shared<Creature>(type))));
         }
-        for (int i = 0; i < 50; ++i) engine.Frame(0.02f);  // meshes, colliders, the first steps
+        for (int i = 0; i < 50; ++i)
+            engine.Frame(0.02f);  // meshes, colliders, the first steps
     }
     void Fill(int cx, int cz) {
         world->CreateChunk(cx, 0, cz);
@@ -124,7 +130,8 @@ void StepFigures(int count) {
     w.engine.AddFrameStartHook([&] { frameStart = Clock::now(); });
     w.engine.AddFixedStepHook([&](float) { stepMs.push_back(Ms(frameStart)); });
     std::vector<Vector3> starts;
-    for (MoxDragonController* d : w.dragons) starts.push_back(d->transform().position());
+    for (MoxDragonController* d : w.dragons)
+        starts.push_back(d->transform().position());
     for (int i = 0; i < 3000; ++i) {
         if (i % 1000 == 0)
             w.KeepWalking();
@@ -138,13 +145,15 @@ void StepFigures(int count) {
         posed += d->ponyAnim && d->ponyAnim->boundPartCount() > 0 ? 1 : 0;
     }
     float walked = 0;
-    for (std::size_t i = 0; i < w.dragons.size(); ++i) walked += glm::distance(w.dragons[i]->transform().position(), starts[i]);
-    std::printf("%2d creatures (%d walking, %d posing their models, %.0f units walked on average): fixed step median %.3f ms, p99 %.3f ms, max %.3f ms; "
-                "whole frame median %.3f ms, p99 %.3f ms, max %.3f ms\n",
-                count, walking, posed, w.dragons.empty() ? 0.0f : walked / static_cast<float>(w.dragons.size()),
-                Percentile(stepMs, 0.5), Percentile(stepMs, 0.99),
-                *std::max_element(stepMs.begin(), stepMs.end()), Percentile(frameMs, 0.5), Percentile(frameMs, 0.99),
-                *std::max_element(frameMs.begin(), frameMs.end()));
+    for (std::size_t i = 0; i < w.dragons.size(); ++i)
+        walked += glm::distance(w.dragons[i]->transform().position(), starts[i]);
+    std::printf(
+        "%2d creatures (%d walking, %d posing their models, %.0f units walked on average): fixed step median %.3f ms, "
+        "p99 %.3f ms, max %.3f ms; "
+        "whole frame median %.3f ms, p99 %.3f ms, max %.3f ms\n",
+        count, walking, posed, w.dragons.empty() ? 0.0f : walked / static_cast<float>(w.dragons.size()),
+        Percentile(stepMs, 0.5), Percentile(stepMs, 0.99), *std::max_element(stepMs.begin(), stepMs.end()),
+        Percentile(frameMs, 0.5), Percentile(frameMs, 0.99), *std::max_element(frameMs.begin(), frameMs.end()));
 }
 
 void FileFigures(int runs) {
@@ -169,11 +178,11 @@ void FileFigures(int runs) {
         loaded = back ? back->size() : 0;
     }
     const auto size = fs::file_size(fs::path(Serialization::SaveLocation("world2")) / "creature.bin");
-    std::printf("creature file, 1000 records (%zu read back, %ju bytes): save median %.3f ms, max %.3f ms; "
-                "load median %.3f ms, max %.3f ms\n",
-                loaded, static_cast<std::uintmax_t>(size), Percentile(save, 0.5),
-                *std::max_element(save.begin(), save.end()), Percentile(load, 0.5),
-                *std::max_element(load.begin(), load.end()));
+    std::printf(
+        "creature file, 1000 records (%zu read back, %ju bytes): save median %.3f ms, max %.3f ms; "
+        "load median %.3f ms, max %.3f ms\n",
+        loaded, static_cast<std::uintmax_t>(size), Percentile(save, 0.5), *std::max_element(save.begin(), save.end()),
+        Percentile(load, 0.5), *std::max_element(load.begin(), load.end()));
 
     // the manager's side: 1,000 creatures of one kind summoned into one cell, each stored above
     // the last
@@ -182,7 +191,8 @@ void FileFigures(int runs) {
     app::RegisterCreatureTemplates(s);
     auto* manager = s.CreateObject("CreatureManager")->AddComponent<CreatureManager>();
     app::AssignCreatureTemplates(*manager, s);
-    for (int i = 0; i < 1000; ++i) manager->SpawnCreature(Vector3(0.5f, 20, 0.5f), std::make_shared<Creature>(Creature::CreatureType::RedDragon));
+    for (int i = 0; i < 1000; ++i)
+        manager->SpawnCreature(Vector3(0.5f, 20, 0.5f), std::make_shared<Creature>(Creature::CreatureType::RedDragon));
     std::vector<double> cells;
     for (int r = 0; r < runs; ++r) {
         auto t0 = Clock::now();

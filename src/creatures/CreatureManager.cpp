@@ -27,7 +27,9 @@ namespace {
 
 using CreatureType = Creature::CreatureType;
 
-bool IsKind(CreatureType type) { return EnumName(type) != nullptr; }
+bool IsKind(CreatureType type) {
+    return EnumName(type) != nullptr;
+}
 
 // The stored happiness as the game uses it: within [0, 1], NaN as 0.
 float ClampedHappiness(float stored) {
@@ -51,11 +53,17 @@ int CountCreatureKindsUnlocked() {
     return n;
 }
 
-CreatureManager* CreatureManager::Instance() { return Services::Current().Find<CreatureManager>(); }
+CreatureManager* CreatureManager::Instance() {
+    return Services::Current().Find<CreatureManager>();
+}
 
-void CreatureManager::Awake() { Services::Of(*this).Provide(this); }
+void CreatureManager::Awake() {
+    Services::Of(*this).Provide(this);
+}
 
-void CreatureManager::OnDestroy() { Services::Of(*this).Withdraw(this); }
+void CreatureManager::OnDestroy() {
+    Services::Of(*this).Withdraw(this);
+}
 
 void CreatureManager::Start() {
     if (Serialization::GetInt(Serialization::keys::SpawnComplete, 0) != 1)
@@ -99,7 +107,8 @@ MoxAIController* CreatureManager::SpawnCreature(const Vector3& position, std::sh
 MoxAIController* CreatureManager::SpawnNear(const Vector3& pos, CreatureType type) {
     const int a = Random::Range(-5, 5);
     const int b = Random::Range(-5, 5);
-    const Vector3 at = pos + Vector3(0, 10, 0) + Vector3(0, 0, static_cast<float>(a)) + Vector3(static_cast<float>(-b), 0, 0);
+    const Vector3 at =
+        pos + Vector3(0, 10, 0) + Vector3(0, 0, static_cast<float>(a)) + Vector3(static_cast<float>(-b), 0, 0);
     return SpawnCreature(at, std::make_shared<Creature>(type));
 }
 
@@ -116,7 +125,9 @@ void CreatureManager::PlaceCreature(const Vector3& pos, CreatureType type) {
         SpawnNear(pos, type);
 }
 
-void CreatureManager::PlaceCreature(const Transform& pos, CreatureType type) { PlaceCreature(pos.position(), type); }
+void CreatureManager::PlaceCreature(const Transform& pos, CreatureType type) {
+    PlaceCreature(pos.position(), type);
+}
 
 MoxAIController* CreatureManager::GetCreature(CreatureType creature) const {
     MoxAIController* first = nullptr;
@@ -167,8 +178,8 @@ void CreatureManager::LoadCreatures() {
             continue;
         if (!IsKind(record->Type)) {
             Log::Warning("CreatureManager: skipped a stored creature of unknown kind " +
-                         std::to_string(static_cast<int>(record->Type)) + " at " + std::to_string(record->worldPos.x) + "," +
-                         std::to_string(record->worldPos.y) + "," + std::to_string(record->worldPos.z));
+                         std::to_string(static_cast<int>(record->Type)) + " at " + std::to_string(record->worldPos.x) +
+                         "," + std::to_string(record->worldPos.y) + "," + std::to_string(record->worldPos.z));
             continue;
         }
         record->happiness = ClampedHappiness(record->happiness);

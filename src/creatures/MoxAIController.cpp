@@ -5,6 +5,8 @@
 
 namespace ew {
 
-Vector3 MoxAIController::position() const { return transform().position(); }
+Vector3 MoxAIController::position() const {
+    return transform().position();
+}
 
 }  // namespace ew

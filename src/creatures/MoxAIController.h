@@ -21,7 +21,7 @@ public:
     std::shared_ptr<Creature> creature;
     CompanionTargeting* gameManager = nullptr;  // set at spawn
     Handle<GameObject> RenderTextureCamera;     // the camera of the chat screen's portrait
-    bool Chatting = false;  // the chat or the love question is open for this creature
+    bool Chatting = false;                      // the chat or the love question is open for this creature
     // The design's `Flying`: the creature carries its rider through the air (scene data).
     bool flying = false;
     bool ridden = false;  // between MountUp and Dismount

@@ -108,7 +108,9 @@ void MoxDragonController::LinkingAnimator(anim::Animator* animator) {
         animator->SetTrigger("Death");
 }
 
-void MoxDragonController::OnUpdate(float deltaTime) { FrameStep(deltaTime); }
+void MoxDragonController::OnUpdate(float deltaTime) {
+    FrameStep(deltaTime);
+}
 
 void MoxDragonController::OnFixedUpdate(float fixedDeltaTime) {
     if (!controller)

@@ -13,7 +13,9 @@ MoxPonyController::MoxPonyController() {
     mountOffset = Vector3(0, -1.95f, 0.62f);
 }
 
-void MoxPonyController::OnUpdate(float deltaTime) { FrameStep(deltaTime); }
+void MoxPonyController::OnUpdate(float deltaTime) {
+    FrameStep(deltaTime);
+}
 
 void MoxPonyController::OnFixedUpdate(float fixedDeltaTime) {
     if (!controller || NothingBelow() || !canMove || Chatting)

@@ -18,14 +18,18 @@
 
 namespace ew {
 
-PhysicsWorld* RideableController::physics() const { return PhysicsWorld::Of(engineOrNull()); }
+PhysicsWorld* RideableController::physics() const {
+    return PhysicsWorld::Of(engineOrNull());
+}
 
 Vector3 RideableController::Gravity() const {
     PhysicsWorld* world = physics();
     return world ? world->gravity() : Vector3(0, -9.81f, 0);
 }
 
-bool RideableController::ControllerGrounded() const { return controller && controller->isGrounded(); }
+bool RideableController::ControllerGrounded() const {
+    return controller && controller->isGrounded();
+}
 
 void RideableController::Start() {
     controller = GetComponent<CharacterController>();

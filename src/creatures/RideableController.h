@@ -59,7 +59,7 @@ public:
     LayerMask voxelLayers = LayerMask::Of({0});
     Handle<MeshRenderer> creatureRenderer;  // seen by a camera: offered as the player's target
     ParticleEffect heartParticles;
-    anim::Animator* ponyAnim = nullptr;        // found at start
+    anim::Animator* ponyAnim = nullptr;         // found at start
     CharacterController* controller = nullptr;  // found at start
 
     // State.

@@ -8,7 +8,9 @@
 
 namespace ew {
 
-void DragoInput::Awake() { mydrago = GetComponent<DragoControls>(); }
+void DragoInput::Awake() {
+    mydrago = GetComponent<DragoControls>();
+}
 
 void DragoInput::Start() {
     if (Camera* main = Camera::FindMain(scene()))

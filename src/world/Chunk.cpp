@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <cstring>
 #include <utility>
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -71,8 +72,8 @@ void Chunk::RebuildBuffers::Reset() {
     readFor = nullptr;
     for (auto& n : readNeighbours) n = nullptr;
     cellsMoved = false;
-    pendingCount = pendingFaces = 0;
-    pendingTo = nullptr;
+    queuedFaces = 0;
+    queuedFor = nullptr;
 }
 
 void Chunk::BuffersReturn::operator()(RebuildBuffers* r) const {
@@ -265,7 +266,6 @@ constexpr int kTableSide = Chunk::kTableSide;
 constexpr int kTableRows = Chunk::kTableRows;
 constexpr int TableColumn(int x, int z) { return (x + 1) * kTableSide + (z + 1); }
 constexpr int TableIndex(int x, int y, int z) { return TableColumn(x, z) * kTableRows + y; }
-constexpr std::size_t kMaxTableKinds = 256;  // entries whose solid sides are read from a local copy
 // column masks read 80 bytes from a column's start: the last column needs this much beyond the table
 constexpr std::size_t kMaskRead = 80;
 constexpr std::size_t kTablePad = kMaskRead - kTableRows;
@@ -311,20 +311,21 @@ inline int LowestBit(ColumnBits b) {
 
 // Bit i set where bytes[i] has all of `bits`, for i below 80 (80 bytes must be readable).
 inline ColumnBits BytesWith(const std::uint8_t* bytes, std::uint8_t bits) {
-    ColumnBits out = 0;
 #if defined(__SSE2__)
     const __m128i want = _mm_set1_epi8(static_cast<char>(bits));
-    for (int i = 0; i < 5; ++i) {
+    auto part = [&](int i) -> std::uint64_t {
         const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + 16 * i));
-        const auto m = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(_mm_and_si128(v, want), want)));
-        out |= static_cast<ColumnBits>(m) << (16 * i);
-    }
+        return static_cast<std::uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(_mm_and_si128(v, want), want)));
+    };
+    const std::uint64_t low = part(0) | part(1) << 16 | part(2) << 32 | part(3) << 48;
+    return static_cast<ColumnBits>(part(4)) << 64 | low;
 #else
+    ColumnBits out = 0;
     for (std::size_t i = 0; i < kMaskRead; ++i) {
         if ((bytes[i] & bits) == bits) out |= ColumnBits(1) << i;
     }
-#endif
     return out;
+#endif
 }
 
 }  // namespace
@@ -381,29 +382,22 @@ void Chunk::ReadTables(Rebuild& r) {
     const int rows = std::min(top + 1, chunkSizeY - 1);
     const ColumnBits cellRows = BitRange(0, rows), tableRows = BitRange(0, rows + 1);
     r.solid.resize(static_cast<std::size_t>(kTableSide * kTableSide * kTableRows) + kTablePad);
-    std::uint8_t solidOf[kMaxTableKinds];
-    std::uint8_t flagsOf[kMaxTableKinds];
-    const std::size_t known = std::min<std::size_t>(palette_.size(), kMaxTableKinds);
-    for (std::size_t k = 0; k < known; ++k) {
+    // per palette entry: its solid sides, and its cell flags above them
+    r.cellLook.resize(palette_.size());
+    for (std::size_t k = 0; k < palette_.size(); ++k) {
         const bool held = k && palette_[k].block;
-        solidOf[k] = held ? r.kinds[k].solid : 0;
-        flagsOf[k] = held ? CellFlags(r.kinds[k]) : 0;
+        r.cellLook[k] = held ? static_cast<std::uint16_t>(r.kinds[k].solid | CellFlags(r.kinds[k]) << 8) : 0;
     }
+    const std::uint16_t* look = r.cellLook.data();
     std::uint8_t flags[kMaskRead] = {};  // what the cells of one column hold, up to `rows`
     for (int x = 0; x < chunkSizeX; ++x) {
         for (int z = 0; z < chunkSizeZ; ++z) {
             const std::uint16_t* cells = &cells_[static_cast<std::size_t>(Index(x, 0, z))];
             std::uint8_t* out = &r.solid[static_cast<std::size_t>(TableIndex(x, 0, z))];
             for (int y = 0; y <= rows; ++y) {
-                const std::uint16_t c = cells[y * chunkSizeZ];
-                if (c < known) {
-                    out[y] = solidOf[c];
-                    flags[y] = flagsOf[c];
-                } else {
-                    const KindInfo& info = r.kinds[c];
-                    out[y] = info.solid;
-                    flags[y] = CellFlags(info);
-                }
+                const std::uint16_t l = look[cells[y * chunkSizeZ]];
+                out[y] = static_cast<std::uint8_t>(l);
+                flags[y] = static_cast<std::uint8_t>(l >> 8);
             }
             out[rows + 1] = 0;  // above the table (the top of the world, or never read)
             const int column = x * chunkSizeZ + z;
@@ -481,23 +475,50 @@ T* Grow(std::vector<T>& v, std::size_t n) {
     return v.data() + at;
 }
 
+// The corners of each side of a box around the origin as offsets (four corners of three floats),
+// in drawing order. A corner centre + (-h) is exactly the float centre - h, so centre + offset
+// gives the very corners FaceCorners(centre - half, centre + half) gives.
+using FaceOffsets = std::array<std::array<float, 12>, 6>;
+
+FaceOffsets OffsetsFor(float hx, float hy) {
+    FaceOffsets out{};
+    const Vector3 half(hx, hy, hx);
+    for (std::size_t o = 0; o < 6; ++o) {
+        const auto k = FaceCorners(kFaceOrder[o], -half, half);
+        for (std::size_t j = 0; j < 4; ++j) {
+            out[o][3 * j] = k[j].x;
+            out[o][3 * j + 1] = k[j].y;
+            out[o][3 * j + 2] = k[j].z;
+        }
+    }
+    return out;
+}
+
+// Nearly every kind is a unit cube; the others get their offsets worked out in `scratch`.
+const FaceOffsets& OffsetsOf(const Chunk::KindInfo& info, FaceOffsets& scratch) {
+    static const FaceOffsets unit = OffsetsFor(0.5f, 0.5f);
+    if (info.hx == 0.5f && info.hy == 0.5f) return unit;
+    scratch = OffsetsFor(info.hx, info.hy);
+    return scratch;
+}
+
 // The faces of one cube at (x, y, z) with the given sides exposed, as the base BlockData draws them
 // (AddQuad and FaceUVs per face, in the order up, down, north, east, south, west), written at v,
 // uv and t; `a` is the index of the first vertex. Returns the number of faces.
-inline int WriteCube(Vector3* v, Vector2* uv, int* t, int a, const Chunk::KindInfo& info,
-                     const Chunk::FaceUVTable& uvs, unsigned exposed, int x, int y, int z) {
-    const Vector3 centre(static_cast<float>(x), static_cast<float>(y), static_cast<float>(z));
-    const Vector3 half(info.hx, info.hy, info.hx);
-    const Vector3 lo = centre - half, hi = centre + half;
+inline int WriteCube(Vector3* v, Vector2* uv, int* t, int a, const FaceOffsets& offsets, const Chunk::FaceUVTable& uvs,
+                     unsigned exposed, int x, int y, int z) {
+    const float fx = static_cast<float>(x), fy = static_cast<float>(y), fz = static_cast<float>(z);
+    const float centre[12] = {fx, fy, fz, fx, fy, fz, fx, fy, fz, fx, fy, fz};
+    // bit o for the o-th face in drawing order: up and down (bits 4 and 5 of `exposed`) first
+    unsigned order = ((exposed >> 4) & 3u) | (exposed & 15u) << 2;
     int i = 0;
-    for (Block::Direction d : kFaceOrder) {
-        if (!(exposed & (1u << static_cast<int>(d)))) continue;
-        const auto k = FaceCorners(d, lo, hi);
-        const auto& fuv = uvs[static_cast<std::size_t>(d)];
-        for (int j = 0; j < 4; ++j) {
-            v[4 * i + j] = k[static_cast<std::size_t>(j)];
-            uv[4 * i + j] = fuv[static_cast<std::size_t>(j)];
-        }
+    while (order) {
+        const auto o = static_cast<std::size_t>(__builtin_ctz(order));
+        order &= order - 1;
+        float corners[12];
+        for (std::size_t j = 0; j < 12; ++j) corners[j] = centre[j] + offsets[o][j];
+        std::memcpy(v + 4 * i, corners, sizeof corners);
+        std::memcpy(uv + 4 * i, uvs[static_cast<std::size_t>(kFaceOrder[o])].data(), 4 * sizeof(Vector2));
         const int b = a + 4 * i;
         int* q = t + 6 * i;
         q[0] = b;
@@ -535,48 +556,48 @@ void EmitCube(MeshData& m, const Chunk::KindInfo& info, const Chunk::FaceUVTable
     Vector3* v = Grow(m.vertices, 4 * faces);
     Vector2* uv = Grow(m.uv, 4 * faces);
     int* t = Grow(m.triangles, 6 * faces);
-    WriteCube(v, uv, t, static_cast<int>(v0), info, uvs, exposed, x, y, z);
+    FaceOffsets scratch;
+    WriteCube(v, uv, t, static_cast<int>(v0), OffsetsOf(info, scratch), uvs, exposed, x, y, z);
     MirrorIntoCollider(m, v0, t0, shift);
 }
 
 }  // namespace
 
 void Chunk::QueueCube(Rebuild& r, int x, int y, int z, std::uint16_t kind, unsigned exposed) {
-    if (r.pendingTo != r.o || r.pendingCount == static_cast<int>(r.pending.size())) {
+    const int faces = kFaceCount[exposed & kAllSides];
+    if (r.queuedFor != r.o || r.queuedFaces + faces > Rebuild::kQueuedFaces) {
         FlushCubes(r);
-        r.pendingTo = r.o;
+        r.queuedFor = r.o;
     }
-    r.pending[static_cast<std::size_t>(r.pendingCount++)] = {static_cast<std::uint8_t>(x), static_cast<std::uint8_t>(y),
-                                                             static_cast<std::uint8_t>(z),
-                                                             static_cast<std::uint8_t>(exposed), kind};
-    r.pendingFaces += kFaceCount[exposed & kAllSides];
+    // nothing writes to the buffer before the queue is flushed: its first index is known now
+    const auto q = static_cast<std::size_t>(r.queuedFaces);
+    FaceOffsets scratch;
+    WriteCube(&r.queuedVertices[4 * q], &r.queuedUVs[4 * q], &r.queuedTriangles[6 * q],
+              static_cast<int>(r.o->vertices.size() + 4 * q), OffsetsOf(r.kinds[kind], scratch), r.uvs[kind], exposed, x,
+              y, z);
+    r.queuedFaces += faces;
 }
 
 void Chunk::FlushCubes(Rebuild& r) {
-    if (r.pendingCount == 0) return;
-    MeshData& m = *r.pendingTo;
+    if (r.queuedFaces == 0) return;
+    MeshData& m = *r.queuedFor;
     m.useRenderDataForCol = true;
-    const auto faces = static_cast<std::size_t>(r.pendingFaces);
-    const std::size_t v0 = m.vertices.size(), uv0 = m.uv.size(), t0 = m.triangles.size();
-    const int shift = static_cast<int>(m.colliderVertices.size()) - static_cast<int>(v0);
-    m.vertices.resize(v0 + 4 * faces);
-    m.uv.resize(uv0 + 4 * faces);
-    m.triangles.resize(t0 + 6 * faces);
-    Vector3* v = m.vertices.data() + v0;
-    Vector2* uv = m.uv.data() + uv0;
-    int* t = m.triangles.data() + t0;
-    int a = static_cast<int>(v0);
-    for (int i = 0; i < r.pendingCount; ++i) {
-        const Rebuild::PendingCube& p = r.pending[static_cast<std::size_t>(i)];
-        const int n = WriteCube(v, uv, t, a, r.kinds[p.kind], r.uvs[p.kind], p.exposed, p.x, p.y, p.z);
-        v += 4 * n;
-        uv += 4 * n;
-        t += 6 * n;
-        a += 4 * n;
+    const auto vertices = static_cast<std::ptrdiff_t>(4 * r.queuedFaces);
+    const auto triangles = static_cast<std::ptrdiff_t>(6 * r.queuedFaces);
+    const int shift = static_cast<int>(m.colliderVertices.size()) - static_cast<int>(m.vertices.size());
+    const Vector3* v = r.queuedVertices.data();
+    const int* t = r.queuedTriangles.data();
+    m.vertices.insert(m.vertices.end(), v, v + vertices);
+    m.colliderVertices.insert(m.colliderVertices.end(), v, v + vertices);
+    m.uv.insert(m.uv.end(), r.queuedUVs.data(), r.queuedUVs.data() + vertices);
+    m.triangles.insert(m.triangles.end(), t, t + triangles);
+    if (shift == 0) {
+        m.colliderTriangles.insert(m.colliderTriangles.end(), t, t + triangles);
+    } else {
+        int* ct = Grow(m.colliderTriangles, static_cast<std::size_t>(triangles));
+        for (std::ptrdiff_t i = 0; i < triangles; ++i) ct[i] = t[i] + shift;
     }
-    MirrorIntoCollider(m, v0, t0, shift);
-    r.pendingCount = 0;
-    r.pendingFaces = 0;
+    r.queuedFaces = 0;
 }
 
 void Chunk::AddCell(Rebuild& r, int x, int y, int z) {
@@ -606,7 +627,7 @@ void Chunk::AddCell(Rebuild& r, int x, int y, int z) {
     }
     if (info.shape == Block::MeshShape::nothing) return;
     // the cubes queued for this buffer go first
-    if (r.pendingCount && *buffer == r.pendingTo) FlushCubes(r);
+    if (r.queuedFaces && *buffer == r.queuedFor) FlushCubes(r);
     switch (info.shape) {
         case Block::MeshShape::nothing: return;
         case Block::MeshShape::custom: *buffer = &palette_[k].block->BlockData(this, x, y, z, **buffer); return;
@@ -750,7 +771,7 @@ Routine Chunk::UpdateChunkRoutine() {
                     count += start - budget;
                     break;
                 }
-                // the queued cubes are written with the tables they were found with
+                // the queued faces go to their buffer before anything else can run
                 FlushCubes(r);
                 activeRebuild_ = nullptr;
                 neighboursCached_ = false;

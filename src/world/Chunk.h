@@ -194,6 +194,7 @@ public:
         std::vector<KindInfo> kinds;             // by palette index of the chunk
         std::vector<FaceUVTable> uvs;            // the same, for plain cubes
         std::vector<std::int16_t> borderMasks;   // scratch: a neighbour's entries' solid sides
+        std::vector<std::uint16_t> cellLook;     // scratch: an entry's solid sides and cell flags
         // Per table column, the cells solid on all six sides; per box column (x * 10 + z) the
         // non-empty cells, the plain opaque cubes and the opaque kinds that mesh as nothing (air)
         // among them. A cube whose six neighbours are all solid on every side shows nothing, so
@@ -203,16 +204,14 @@ public:
         // Set when a block's BlockData changed this chunk's cells while the scan ran: the rest of
         // the rebuild then reads every cell as it goes, until the tables are read again.
         bool cellsMoved = false;
-        // Plain opaque cubes with a face to show, in scan order, written in one go (each list grown
-        // once) before anything else writes to their buffer.
-        struct PendingCube {
-            std::uint8_t x, y, z, exposed;
-            std::uint16_t kind;
-        };
-        std::array<PendingCube, 256> pending{};
-        int pendingCount = 0;
-        int pendingFaces = 0;
-        MeshData* pendingTo = nullptr;
+        // Faces of plain opaque cubes written ahead in scan order, and appended to their buffer in
+        // one go (each list grows once, with no zero-filled room) before anything else writes to it.
+        static constexpr int kQueuedFaces = 128;
+        std::array<Vector3, 4 * kQueuedFaces> queuedVertices;
+        std::array<Vector2, 4 * kQueuedFaces> queuedUVs;
+        std::array<int, 6 * kQueuedFaces> queuedTriangles;
+        int queuedFaces = 0;
+        MeshData* queuedFor = nullptr;
         // what the tables were read from: the chunk's and its neighbours' write counts
         const Chunk* readFor = nullptr;
         const Chunk* readNeighbours[4] = {};

@@ -57,7 +57,8 @@ struct CreatureFixture : PlayerFixture {
         std::filesystem::remove_all(dir);
         DataFolder::SetOverride(dir);
         Random::InitState(1234);
-        if (firstSpawnDone) Serialization::SetInt(Serialization::keys::SpawnComplete, 1);
+        if (firstSpawnDone)
+            Serialization::SetInt(Serialization::keys::SpawnComplete, 1);
         physics.IgnoreLayerCollision(PlayerLayers::Creature, PlayerLayers::NoWalk);
         Scene& s = engine.scene();
         app::RegisterCreatureTemplates(s);

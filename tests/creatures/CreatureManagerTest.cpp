@@ -10,6 +10,9 @@
 #include "CreatureFixture.h"
 #include "creatures/record/CreatureNames.h"
 #include "engine/core/Log.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Texture.h"
+#include "engine/ui/RawImage.h"
 #include "persistence/SaveFiles.h"
 
 namespace ew {
@@ -21,7 +24,8 @@ using Type = Creature::CreatureType;
 std::map<Type, int> CountByKind(const CreatureManager& m) {
     std::map<Type, int> n;
     for (const auto& h : m.ActiveAIControllers)
-        if (const MoxAIController* c = h.Get()) ++n[c->creature->Type];
+        if (const MoxAIController* c = h.Get())
+            ++n[c->creature->Type];
     return n;
 }
 
@@ -76,7 +80,8 @@ TEST(FirstSpawn, TheSpawnsSpreadOverFourteenFramesWithinOneFrameEach) {
         f.Frames(1);
     }
     // never more than one new creature a frame, fourteen in all
-    for (std::size_t i = 1; i < counts.size(); ++i) EXPECT_LE(counts[i] - counts[i - 1], 1u);
+    for (std::size_t i = 1; i < counts.size(); ++i)
+        EXPECT_LE(counts[i] - counts[i - 1], 1u);
     EXPECT_EQ(f.manager->ActiveAIControllers.size(), 14u);
 }
 
@@ -85,21 +90,22 @@ TEST(CreatureFile, PositionsAreSavedTruncatedTowardZeroAndComeBackHalfAUnitAbove
         Vector3 at;
         WorldPos cell;
     };
-    const Case cases[] = {{{-3.7f, 20.9f, 4.2f}, {-3, 20, 4}},
-                          {{3.7f, 0.6f, -0.2f}, {3, 0, 0}},
-                          {{-0.99f, 15.0f, -12.5f}, {0, 15, -12}}};
+    const Case cases[] = {
+        {{-3.7f, 20.9f, 4.2f}, {-3, 20, 4}}, {{3.7f, 0.6f, -0.2f}, {3, 0, 0}}, {{-0.99f, 15.0f, -12.5f}, {0, 15, -12}}};
     CreatureFixture f;
     std::vector<MoxAIController*> made;
-    for (const Case& c : cases) made.push_back(f.manager->SpawnCreature(c.at, std::make_shared<Creature>(Type::RedDragon)));
+    for (const Case& c : cases)
+        made.push_back(f.manager->SpawnCreature(c.at, std::make_shared<Creature>(Type::RedDragon)));
     f.manager->SaveCreatures();
     auto stored = Serialization::LoadCreatures("world2");
     ASSERT_TRUE(stored.has_value());
     ASSERT_EQ(stored->size(), std::size(cases));
-    for (std::size_t i = 0; i < std::size(cases); ++i) EXPECT_EQ((*stored)[i]->worldPos, cases[i].cell) << i;
+    for (std::size_t i = 0; i < std::size(cases); ++i)
+        EXPECT_EQ((*stored)[i]->worldPos, cases[i].cell) << i;
 
     CreatureFixture next(true, "reload");
-    std::filesystem::copy(f.dir, next.dir, std::filesystem::copy_options::recursive |
-                                               std::filesystem::copy_options::overwrite_existing);
+    std::filesystem::copy(f.dir, next.dir,
+                          std::filesystem::copy_options::recursive | std::filesystem::copy_options::overwrite_existing);
     next.Frames(1);  // the manager loads at start
     ASSERT_EQ(next.manager->ActiveAIControllers.size(), std::size(cases));
     for (std::size_t i = 0; i < std::size(cases); ++i) {
@@ -114,7 +120,8 @@ TEST(CreatureFile, CreaturesInOneCellAreAllKeptEachUnderTheNextFreeCellAbove) {
     CreatureFixture f;
     f.Frames(1);
     // three of a kind summoned to one point, and one that already stood just above it
-    for (int i = 0; i < 3; ++i) f.manager->SpawnCreature(Vector3(i * 4.0f, 30, 0), std::make_shared<Creature>(Type::PinkDragon));
+    for (int i = 0; i < 3; ++i)
+        f.manager->SpawnCreature(Vector3(i * 4.0f, 30, 0), std::make_shared<Creature>(Type::PinkDragon));
     f.manager->SpawnCreature(Vector3(2.5f, 31.5f, 5.5f), std::make_shared<Creature>(Type::WhiteDragon));
     f.manager->PlaceCreature(Vector3(2.5f, 30.2f, 0.5f), Type::PinkDragon);
     for (int i = 0; i < 3; ++i)
@@ -160,12 +167,13 @@ TEST(CreatureFile, ALoadKeepsNamesClampsHappinessSkipsUnknownKindsAndCountsKinds
         float loaded;
         const char* name;
     };
-    const Case cases[] = {{Type::AquaDragon, 0.4f, 0.4f, "小青"},     {Type::PinkDragon, 1.7f, 1.0f, "粉龙"},
-                          {Type::PinkDragon, -0.3f, 0.0f, "Bob"},      {Type::VivevDragon, nan, 0.0f, "维维龙"},
+    const Case cases[] = {{Type::AquaDragon, 0.4f, 0.4f, "小青"},       {Type::PinkDragon, 1.7f, 1.0f, "粉龙"},
+                          {Type::PinkDragon, -0.3f, 0.0f, "Bob"},       {Type::VivevDragon, nan, 0.0f, "维维龙"},
                           {static_cast<Type>(25), 0.5f, 0.5f, "ghost"}, {Type::BananaDragon, 1.0f, 1.0f, "DRAGONNNY"}};
     std::vector<std::shared_ptr<Creature>> records;
     int y = 20;
-    for (const Case& c : cases) records.push_back(Record(c.type, WorldPos(0, y++, 0), c.stored, c.name));
+    for (const Case& c : cases)
+        records.push_back(Record(c.type, WorldPos(0, y++, 0), c.stored, c.name));
     Serialization::SaveCreatures(records, "world2");
 
     LogCapture log;
@@ -174,7 +182,8 @@ TEST(CreatureFile, ALoadKeepsNamesClampsHappinessSkipsUnknownKindsAndCountsKinds
     EXPECT_TRUE(log.Contains("CreatureManager: skipped a stored creature of unknown kind 25 at 0,24,0"));
     std::size_t i = 0;
     for (const Case& c : cases) {
-        if (!EnumName(c.type)) continue;
+        if (!EnumName(c.type))
+            continue;
         const Creature& loaded = *f.manager->ActiveAIControllers[i++]->creature;
         EXPECT_EQ(loaded.Type, c.type);
         EXPECT_NEAR(loaded.happiness, c.loaded, 1e-5f) << c.name;  // one frame of decay since
@@ -196,7 +205,8 @@ TEST(CreatureFile, FourteenRecordsOfFourKindsCountFourKindsAndNoFileChangesNothi
     CreatureFixture f(true, "fourteen");
     std::vector<std::shared_ptr<Creature>> records;
     const Type kinds[] = {Type::AquaDragon, Type::VivevDragon, Type::BananaDragon, Type::PinkDragon};
-    for (int i = 0; i < 14; ++i) records.push_back(Record(kinds[i % 4], WorldPos(i, 30, 0)));
+    for (int i = 0; i < 14; ++i)
+        records.push_back(Record(kinds[i % 4], WorldPos(i, 30, 0)));
     Serialization::SaveCreatures(records, "world2");
     f.Frames(1);
     EXPECT_EQ(f.manager->ActiveAIControllers.size(), 14u);
@@ -225,8 +235,8 @@ TEST(CreatureManager, ASpawnTakesTheTemplatesNameAndAKindOutsideTheEnumerationMa
     EXPECT_EQ(record->CreatureName, CreatureDisplayName(Type::RedDragon));
     EXPECT_EQ(c->gameManager, &f.board);
     EXPECT_NE(dynamic_cast<MoxDragonController*>(c), nullptr);
-    EXPECT_NE(dynamic_cast<MoxPonyController*>(f.manager->SpawnCreature(
-                  Vector3(5, 30, 0), std::make_shared<Creature>(app::kPonyKind))),
+    EXPECT_NE(dynamic_cast<MoxPonyController*>(
+                  f.manager->SpawnCreature(Vector3(5, 30, 0), std::make_shared<Creature>(app::kPonyKind))),
               nullptr)
         << "the pony kind's template carries the pony controller";
 
@@ -235,6 +245,25 @@ TEST(CreatureManager, ASpawnTakesTheTemplatesNameAndAKindOutsideTheEnumerationMa
     EXPECT_EQ(f.manager->SpawnCreature(Vector3(0), std::make_shared<Creature>(static_cast<Type>(-1))), nullptr);
     EXPECT_EQ(f.engine.scene().objectCount(), before);
     EXPECT_EQ(f.manager->ActiveAIControllers.size(), 2u);
+}
+
+TEST(CreatureManager, AMenuPictureIsANewTextureEachTimeAndLeavesNoCopyBehind) {
+    CreatureFixture f;
+    f.Frames(1);
+    Camera* camera = f.engine.scene().CreateObject("Menu Camera")->AddComponent<Camera>();
+    auto* image = f.engine.scene().CreateObject("Picture")->AddComponent<ui::RawImage>();
+    const std::size_t objects = f.engine.scene().objectCount();
+    EXPECT_EQ(f.manager->CreateMenuIcon(camera, image, Creature(Type::GreenDragon)), image);
+    auto first = f.manager->rt;
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(first->width(), 256);
+    EXPECT_EQ(first->height(), 256);
+    EXPECT_EQ(image->texture, first);
+    EXPECT_EQ(camera->targetTexture, first);
+    f.manager->CreateMenuIcon(camera, image, Creature(Type::PinkDragon));
+    EXPECT_NE(f.manager->rt, first);
+    EXPECT_EQ(f.engine.scene().objectCount(), objects) << "the copy is gone at once";
+    EXPECT_TRUE(f.manager->ActiveAIControllers.empty()) << "a picture's copy is not a creature of the world";
 }
 
 }  // namespace

@@ -31,7 +31,9 @@ struct DragonOnAFloor : CreatureFixture {
         dragon->timeSinceIdleWalkSwitch = 0;
         dragon->timeBetweenIdleWalk = 59;
     }
-    float Horizontal(const Vector3& a, const Vector3& b) const { return glm::distance(Vector2(a.x, a.z), Vector2(b.x, b.z)); }
+    float Horizontal(const Vector3& a, const Vector3& b) const {
+        return glm::distance(Vector2(a.x, a.z), Vector2(b.x, b.z));
+    }
 };
 
 TEST(Dragon, WithinTenOfThePlayerItStandsAndTurnsToItJustBeyondItWanders) {
@@ -121,7 +123,8 @@ TEST(Dragon, WalksAQuarterOfTheCompassExactlyThenChoosesANewWalk) {
 TEST(Dragon, AgainstAWallItJumpsAndAfterTheThirdJumpChoosesANewWalk) {
     DragonOnAFloor f;
     for (int y = 1; y <= 4; ++y)
-        for (int z = -3; z <= 3; ++z) f.Stone(3, y, z);
+        for (int z = -3; z <= 3; ++z)
+            f.Stone(3, y, z);
     f.Frames(2);
     f.NoDecision();
     f.dragon->isIdle = false;
@@ -138,7 +141,8 @@ TEST(Dragon, AgainstAWallItJumpsAndAfterTheThirdJumpChoosesANewWalk) {
         const Vector3 walkFrom = f.dragon->startPos;
         f.Frames(1);
         rose = rose || f.At().y > floorY + 0.5f;
-        if (f.dragon->jumps > before) ++jumpsSeen;
+        if (f.dragon->jumps > before)
+            ++jumpsSeen;
         newWalk = f.dragon->startPos != walkFrom;
     }
     EXPECT_TRUE(rose) << "it jumps at the wall";
@@ -221,8 +225,10 @@ int PoopsOn(CreatureFixture& f, bool* floorWhole) {
     *floorWhole = true;
     for (int x = -24; x <= 24; ++x)
         for (int z = -24; z <= 24; ++z) {
-            if (dynamic_cast<BlockPoop*>(f.At(x, 1, z))) ++n;
-            if (!f.At(x, 0, z) || dynamic_cast<BlockPoop*>(f.At(x, 0, z))) *floorWhole = false;
+            if (dynamic_cast<BlockPoop*>(f.At(x, 1, z)))
+                ++n;
+            if (!f.At(x, 0, z) || dynamic_cast<BlockPoop*>(f.At(x, 0, z)))
+                *floorWhole = false;
         }
     return n;
 }
@@ -233,7 +239,8 @@ TEST(Dragon, APoopLandsOnTheGroundAfterWalkingTimeButNeverWhileRestingFacingTheP
         Mode mode;
         int poops;
     };
-    for (Case c : {Case{Mode::Walking, 1}, Case{Mode::Resting, 0}, Case{Mode::FacingThePlayer, 0}, Case{Mode::Ridden, 0}}) {
+    for (Case c :
+         {Case{Mode::Walking, 1}, Case{Mode::Resting, 0}, Case{Mode::FacingThePlayer, 0}, Case{Mode::Ridden, 0}}) {
         DragonOnAFloor f("dragon-poop");
         f.NoDecision();
         f.dragon->isIdle = c.mode == Mode::Resting;

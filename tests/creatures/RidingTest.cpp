@@ -71,8 +71,9 @@ TEST(Riding, ADragonFliesThePlayerBreathesFireThatLightsLeavesAndIsLeftWhereItIs
     f.Seconds(1);
     Input::SetAxis("Vertical", 0);
     EXPECT_NEAR(f.Position().z - from.z, 15, 1.0f);
-    EXPECT_NEAR(glm::distance(dragon->transform().position(), f.rig.camera->transform().TransformPoint(dragon->mountOffset)),
-                0, 1e-3f);
+    EXPECT_NEAR(
+        glm::distance(dragon->transform().position(), f.rig.camera->transform().TransformPoint(dragon->mountOffset)), 0,
+        1e-3f);
 
     // leaves ahead at eye height; holding "Fire" breathes and lights them
     const Vector3 eye = f.rig.camera->transform().position();

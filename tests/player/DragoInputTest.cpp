@@ -71,8 +71,10 @@ TEST(DragoInput, ButtonsAndKeysBecomeTheModelsControls) {
     };
     for (const Case& c : cases) {
         DragoFixture f;
-        if (c.isKey) Key(c.name, true);
-        else Input::PressButton(c.name);
+        if (c.isKey)
+            Key(c.name, true);
+        else
+            Input::PressButton(c.name);
         f.Frames(1);
         EXPECT_TRUE(f.controls->*c.control) << c.name;
         f.Frames(1);

@@ -18,12 +18,14 @@ namespace ew::app {
 
 CreatureRig BuildCreatureRig(Scene& s, World* world, PhysicsWorld* physics, GameManager* manager, GameObject* hud,
                              MoxInputController* input) {
-    texts::Register({{"骑乘", "Ride"},
-                     {"喜爱", "Love"},
-                     {"飞龙的喜爱", "The dragon's love"},
-                     {"你想要观看视频免费获得飞龙的好感度嘛?", "Would you like to watch a video to win the dragon's love?"}});
+    texts::Register(
+        {{"骑乘", "Ride"},
+         {"喜爱", "Love"},
+         {"飞龙的喜爱", "The dragon's love"},
+         {"你想要观看视频免费获得飞龙的好感度嘛?", "Would you like to watch a video to win the dragon's love?"}});
     RegisterCreatureTemplates(s);
-    if (physics) physics->IgnoreLayerCollision(PlayerLayers::Creature, PlayerLayers::NoWalk);
+    if (physics)
+        physics->IgnoreLayerCollision(PlayerLayers::Creature, PlayerLayers::NoWalk);
 
     CreatureRig rig;
     rig.manager = s.CreateObject("CreatureManager")->AddComponent<CreatureManager>();
@@ -52,8 +54,10 @@ CreatureRig BuildCreatureRig(Scene& s, World* world, PhysicsWorld* physics, Game
     }
     if (manager) {
         manager->creatureManager = rig.manager;
-        if (rig.panel) manager->ponyPanel = rig.panel->handle();
-        if (rig.mount) manager->ponyMount = rig.mount->handle();
+        if (rig.panel)
+            manager->ponyPanel = rig.panel->handle();
+        if (rig.mount)
+            manager->ponyMount = rig.mount->handle();
     }
     return rig;
 }

@@ -34,7 +34,8 @@ using CreatureType = Creature::CreatureType;
 
 ParticleEffect EffectOf(const creature_art::Effect& effect) {
     ParticleEffect out;
-    for (ParticleSystem* system : effect.systems) out.systems.push_back(system->handle<ParticleSystem>());
+    for (ParticleSystem* system : effect.systems)
+        out.systems.push_back(system->handle<ParticleSystem>());
     return out;
 }
 

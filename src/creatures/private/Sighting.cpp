@@ -25,7 +25,8 @@ const std::vector<Handle<Camera>>& CamerasOf(const MeshRenderer& renderer) {
     const std::int64_t frame = renderer.engine().frameCount();
     bool stale = list.gatheredAt < 0 || frame - list.gatheredAt >= kRefreshFrames || frame < list.gatheredAt;
     for (const Handle<Camera>& c : list.cameras)
-        if (!c) stale = true;
+        if (!c)
+            stale = true;
     if (stale) {
         list.cameras.clear();
         for (Camera* camera : renderer.scene().FindObjectsOfType<Camera>(true))
