@@ -22,34 +22,42 @@ void Quad(Block& b, Block::Direction d, MeshData& m, const Vector3& p0, const Ve
     m.uv.insert(m.uv.end(), uvs.begin(), uvs.end());
 }
 
+// One upright quad at the cell's centre plus the side's offsets.
+MeshData& PlantQuad(PlantBlock& b, Block::Direction d, int x, int y, int z, MeshData& m) {
+    std::array<Vector3, 4> k;
+    b.FaceQuad(d, k);
+    const Vector3 c(static_cast<float>(x), static_cast<float>(y), static_cast<float>(z));
+    Quad(b, d, m, c + k[0], c + k[1], c + k[2], c + k[3]);
+    return m;
+}
+
 }  // namespace
 
+bool PlantBlock::FaceQuad(Direction side, std::array<Vector3, 4>& k) const {
+    const float h = halfVoxSizeX;
+    switch (side) {
+        case Direction::north: k = {{{h, -h, 0}, {h, h, 0}, {-h, h, 0}, {-h, -h, 0}}}; return true;
+        case Direction::east: k = {{{0, -h, -h}, {0, h, -h}, {0, h, h}, {0, -h, h}}}; return true;
+        case Direction::south: k = {{{-h, -h, 0}, {-h, h, 0}, {h, h, 0}, {h, -h, 0}}}; return true;
+        case Direction::west: k = {{{0, -h, h}, {0, h, h}, {0, h, -h}, {0, -h, -h}}}; return true;
+        default: return false;
+    }
+}
+
 MeshData& PlantBlock::FaceDataNorth(MoxVoxel::Chunk*, int x, int y, int z, MeshData& m) {
-    float fx = static_cast<float>(x), fy = static_cast<float>(y), fz = static_cast<float>(z), h = halfVoxSizeX;
-    Quad(*this, Direction::north, m, {fx + h, fy - h, fz}, {fx + h, fy + h, fz}, {fx - h, fy + h, fz},
-         {fx - h, fy - h, fz});
-    return m;
+    return PlantQuad(*this, Direction::north, x, y, z, m);
 }
 
 MeshData& PlantBlock::FaceDataEast(MoxVoxel::Chunk*, int x, int y, int z, MeshData& m) {
-    float fx = static_cast<float>(x), fy = static_cast<float>(y), fz = static_cast<float>(z), h = halfVoxSizeX;
-    Quad(*this, Direction::east, m, {fx, fy - h, fz - h}, {fx, fy + h, fz - h}, {fx, fy + h, fz + h},
-         {fx, fy - h, fz + h});
-    return m;
+    return PlantQuad(*this, Direction::east, x, y, z, m);
 }
 
 MeshData& PlantBlock::FaceDataSouth(MoxVoxel::Chunk*, int x, int y, int z, MeshData& m) {
-    float fx = static_cast<float>(x), fy = static_cast<float>(y), fz = static_cast<float>(z), h = halfVoxSizeX;
-    Quad(*this, Direction::south, m, {fx - h, fy - h, fz}, {fx - h, fy + h, fz}, {fx + h, fy + h, fz},
-         {fx + h, fy - h, fz});
-    return m;
+    return PlantQuad(*this, Direction::south, x, y, z, m);
 }
 
 MeshData& PlantBlock::FaceDataWest(MoxVoxel::Chunk*, int x, int y, int z, MeshData& m) {
-    float fx = static_cast<float>(x), fy = static_cast<float>(y), fz = static_cast<float>(z), h = halfVoxSizeX;
-    Quad(*this, Direction::west, m, {fx, fy - h, fz + h}, {fx, fy + h, fz + h}, {fx, fy + h, fz - h},
-         {fx, fy - h, fz - h});
-    return m;
+    return PlantQuad(*this, Direction::west, x, y, z, m);
 }
 
 template <int SideX, int SideY, bool Flammable>

@@ -12,6 +12,9 @@ namespace ew {
 
 class PlantBlock : public Block {
 public:
+    MeshShape Shape() const override { return MeshShape::quads; }
+    // The upright quads through the cell's centre; the top and bottom add nothing.
+    bool FaceQuad(Direction side, std::array<Vector3, 4>& corners) const override;
     bool IsTransparent() override { return true; }
     bool ShouldCollide() override { return false; }
     bool IsGrass() override { return true; }
@@ -61,6 +64,9 @@ class EffectPlant : public TiledPlant<SideX, SideY, 2, 14, Flammable> {
 public:
     virtual const char* EffectTemplate() const = 0;
     virtual const char* EffectObjectName() const = 0;
+
+    // the top face makes the effect object, so a chunk asks BlockData itself
+    Block::MeshShape Shape() const override { return Block::MeshShape::custom; }
 
     MeshData& FaceDataUp(MoxVoxel::Chunk* chunk, int x, int y, int z, MeshData& meshData) override;
     void OnDestroy() override;

@@ -61,10 +61,20 @@ public:
 
     // How a chunk may mesh the block without calling BlockData: `cube` means exactly the base
     // BlockData with the base face builders (faces from FaceUVs and the half sizes), `nothing`
-    // that BlockData adds nothing and leaves the buffer as it is. A kind that overrides BlockData
-    // or a face builder answers `custom` (the default for every kind but the plain Block itself).
-    enum class MeshShape : unsigned char { custom, nothing, cube };
+    // that BlockData adds nothing and leaves the buffer as it is, `quads` exactly the base
+    // BlockData over face builders that each add the one quad FaceQuad gives, or nothing, with
+    // the texture coordinates of FaceUVs (AddVertex four times, AddQuadTriangles, the UVs). A kind
+    // that overrides BlockData or a face builder otherwise answers `custom` (the default for every
+    // kind but the plain Block itself).
+    enum class MeshShape : unsigned char { custom, nothing, cube, quads };
     virtual MeshShape Shape() const;
+    // For `quads`: the corners the face builder of `side` adds, first to fourth, as offsets from
+    // the cell's centre (a corner is centre + offset); false when that builder adds nothing.
+    virtual bool FaceQuad(Direction side, std::array<Vector3, 4>& corners) const {
+        (void)side;
+        (void)corners;
+        return false;
+    }
 
     virtual bool IsWater() { return false; }
     virtual bool IsTransparent() { return false; }

@@ -291,6 +291,12 @@ std::uint8_t SolidSides(Block& b) {
 
 constexpr int Bit(Block::Direction d) { return 1 << static_cast<int>(d); }
 
+// The order in which the base BlockData tests and draws the faces of a cube.
+constexpr Block::Direction kFaceOrder[] = {Block::Direction::up,   Block::Direction::down,  Block::Direction::north,
+                                           Block::Direction::east, Block::Direction::south, Block::Direction::west};
+
+using FaceOffsets = Chunk::FaceOffsets;
+
 // Faces of a set of exposed sides (std::popcount is a library call without -mpopcnt).
 constexpr std::array<std::uint8_t, 64> kFaceCount = [] {
     std::array<std::uint8_t, 64> a{};
@@ -348,6 +354,24 @@ bool Chunk::TablesCurrent(const Rebuild& r) const {
     return true;
 }
 
+void Chunk::ReadQuads(Rebuild& r, const Block& b, KindInfo& info) {
+    FaceOffsets offsets{};
+    info.quadSides = 0;
+    for (std::size_t o = 0; o < 6; ++o) {
+        const Block::Direction d = kFaceOrder[o];
+        std::array<Vector3, 4> k;
+        if (!b.FaceQuad(d, k)) continue;
+        info.quadSides = static_cast<std::uint8_t>(info.quadSides | Bit(d));
+        for (std::size_t j = 0; j < 4; ++j) {
+            offsets[o][3 * j] = k[j].x;
+            offsets[o][3 * j + 1] = k[j].y;
+            offsets[o][3 * j + 2] = k[j].z;
+        }
+    }
+    info.quads = static_cast<std::uint16_t>(r.quadOffsets.size());
+    r.quadOffsets.push_back(offsets);
+}
+
 void Chunk::ReadKinds(Rebuild& r, std::size_t from) {
     r.kinds.resize(palette_.size());
     r.uvs.resize(palette_.size());
@@ -365,8 +389,11 @@ void Chunk::ReadKinds(Rebuild& r, std::size_t from) {
         if (info.shape == Block::MeshShape::cube) {
             info.hx = b->halfVoxSizeX;
             info.hy = b->halfVoxSizeY;
+        }
+        if (info.shape == Block::MeshShape::cube || info.shape == Block::MeshShape::quads) {
             for (int d = 0; d < 6; ++d) r.uvs[k][static_cast<std::size_t>(d)] = b->FaceUVs(static_cast<Block::Direction>(d));
         }
+        if (info.shape == Block::MeshShape::quads) ReadQuads(r, *b, info);
     }
 }
 
@@ -374,6 +401,7 @@ void Chunk::ReadTables(Rebuild& r) {
     if (TablesCurrent(r)) return;
     r.cellsMoved = false;
     // what each palette entry is, asked once instead of once per cell
+    r.quadOffsets.clear();
     ReadKinds(r, 1);
 
     // the solid sides of every cell a face test may look at: up to the highest scanned row + 1
@@ -463,9 +491,6 @@ inline unsigned ExposedSides(const std::uint8_t* column, int y) {
     return e;
 }
 
-// The order in which the base BlockData tests and draws the faces of a cube.
-constexpr Block::Direction kFaceOrder[] = {Block::Direction::up,   Block::Direction::down,  Block::Direction::north,
-                                           Block::Direction::east, Block::Direction::south, Block::Direction::west};
 
 template <class T>
 T* Grow(std::vector<T>& v, std::size_t n) {
@@ -475,10 +500,9 @@ T* Grow(std::vector<T>& v, std::size_t n) {
     return v.data() + at;
 }
 
-// The corners of each side of a box around the origin as offsets (four corners of three floats),
-// in drawing order. A corner centre + (-h) is exactly the float centre - h, so centre + offset
-// gives the very corners FaceCorners(centre - half, centre + half) gives.
-using FaceOffsets = std::array<std::array<float, 12>, 6>;
+// The corners of each side of a box around the origin as offsets, in drawing order. A corner
+// centre + (-h) is exactly the float centre - h, so centre + offset gives the very corners
+// FaceCorners(centre - half, centre + half) gives.
 
 FaceOffsets OffsetsFor(float hx, float hy) {
     FaceOffsets out{};
@@ -508,25 +532,40 @@ const FaceOffsets& OffsetsOf(const Chunk::KindInfo& info, FaceOffsets& scratch) 
 inline int WriteCube(Vector3* v, Vector2* uv, int* t, int a, const FaceOffsets& offsets, const Chunk::FaceUVTable& uvs,
                      unsigned exposed, int x, int y, int z) {
     const float fx = static_cast<float>(x), fy = static_cast<float>(y), fz = static_cast<float>(z);
+#if defined(__SSE2__)
+    // four corners are twelve floats: three lanes of four, the centre repeated across them
+    const __m128 c0 = _mm_setr_ps(fx, fy, fz, fx), c1 = _mm_setr_ps(fy, fz, fx, fy), c2 = _mm_setr_ps(fz, fx, fy, fz);
+    const __m128i quad = _mm_setr_epi32(0, 1, 2, 0);
+#else
     const float centre[12] = {fx, fy, fz, fx, fy, fz, fx, fy, fz, fx, fy, fz};
+#endif
     // bit o for the o-th face in drawing order: up and down (bits 4 and 5 of `exposed`) first
     unsigned order = ((exposed >> 4) & 3u) | (exposed & 15u) << 2;
     int i = 0;
     while (order) {
         const auto o = static_cast<std::size_t>(__builtin_ctz(order));
         order &= order - 1;
-        float corners[12];
-        for (std::size_t j = 0; j < 12; ++j) corners[j] = centre[j] + offsets[o][j];
-        std::memcpy(v + 4 * i, corners, sizeof corners);
-        std::memcpy(uv + 4 * i, uvs[static_cast<std::size_t>(kFaceOrder[o])].data(), 4 * sizeof(Vector2));
+        const float* off = offsets[o].data();
         const int b = a + 4 * i;
         int* q = t + 6 * i;
+#if defined(__SSE2__)
+        auto* out = reinterpret_cast<float*>(v + 4 * i);
+        _mm_storeu_ps(out, _mm_add_ps(c0, _mm_loadu_ps(off)));
+        _mm_storeu_ps(out + 4, _mm_add_ps(c1, _mm_loadu_ps(off + 4)));
+        _mm_storeu_ps(out + 8, _mm_add_ps(c2, _mm_loadu_ps(off + 8)));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(q), _mm_add_epi32(_mm_set1_epi32(b), quad));
+#else
+        float corners[12];
+        for (std::size_t j = 0; j < 12; ++j) corners[j] = centre[j] + off[j];
+        std::memcpy(v + 4 * i, corners, sizeof corners);
         q[0] = b;
         q[1] = b + 1;
         q[2] = b + 2;
         q[3] = b;
+#endif
         q[4] = b + 2;
         q[5] = b + 3;
+        std::memcpy(uv + 4 * i, uvs[static_cast<std::size_t>(kFaceOrder[o])].data(), 4 * sizeof(Vector2));
         ++i;
     }
     return i;
@@ -546,18 +585,19 @@ void MirrorIntoCollider(MeshData& m, std::size_t v0, std::size_t t0, int shift) 
     for (std::size_t i = 0; i < n; ++i) ct[i] = m.triangles[t0 + i] + shift;
 }
 
-// One plain cube straight into a buffer (the cubes of the other routes, which are few).
-void EmitCube(MeshData& m, const Chunk::KindInfo& info, const Chunk::FaceUVTable& uvs, unsigned exposed, int x, int y,
-              int z) {
+// The faces of one cube or quads kind straight into a buffer (the cubes of the routes other than
+// opaque, and plants), as the base BlockData would: it marks the buffer as colliding as drawn.
+void EmitFaces(MeshData& m, const FaceOffsets& offsets, const Chunk::FaceUVTable& uvs, unsigned exposed, int x, int y,
+               int z) {
     m.useRenderDataForCol = true;
     const std::size_t faces = kFaceCount[exposed & kAllSides];
+    if (faces == 0) return;
     const std::size_t v0 = m.vertices.size(), t0 = m.triangles.size();
     const int shift = static_cast<int>(m.colliderVertices.size()) - static_cast<int>(v0);
     Vector3* v = Grow(m.vertices, 4 * faces);
     Vector2* uv = Grow(m.uv, 4 * faces);
     int* t = Grow(m.triangles, 6 * faces);
-    FaceOffsets scratch;
-    WriteCube(v, uv, t, static_cast<int>(v0), OffsetsOf(info, scratch), uvs, exposed, x, y, z);
+    WriteCube(v, uv, t, static_cast<int>(v0), offsets, uvs, exposed, x, y, z);
     MirrorIntoCollider(m, v0, t0, shift);
 }
 
@@ -633,7 +673,13 @@ void Chunk::AddCell(Rebuild& r, int x, int y, int z) {
         case Block::MeshShape::custom: *buffer = &palette_[k].block->BlockData(this, x, y, z, **buffer); return;
         case Block::MeshShape::cube: {
             const unsigned exposed = ExposedSides(&r.solid[static_cast<std::size_t>(TableIndex(x, 0, z))], y);
-            EmitCube(**buffer, info, r.uvs[k], exposed, x, y, z);
+            FaceOffsets scratch;
+            EmitFaces(**buffer, OffsetsOf(info, scratch), r.uvs[k], exposed, x, y, z);
+            return;
+        }
+        case Block::MeshShape::quads: {
+            const unsigned exposed = ExposedSides(&r.solid[static_cast<std::size_t>(TableIndex(x, 0, z))], y);
+            EmitFaces(**buffer, r.quadOffsets[info.quads], r.uvs[k], exposed & info.quadSides, x, y, z);
             return;
         }
     }

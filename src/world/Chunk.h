@@ -168,9 +168,14 @@ public:
         Block::MeshShape shape = Block::MeshShape::custom;
         std::uint8_t solid = 0;
         bool plainOpaqueCube = false;  // route opaque, shape cube: nothing to do unless a face shows
+        std::uint8_t quadSides = 0;    // shape quads: the sides whose builders add a quad
+        std::uint16_t quads = 0;       // shape quads: its corners in RebuildBuffers::quadOffsets
         float hx = 0.5f, hy = 0.5f;
     };
     using FaceUVTable = std::array<std::array<Vector2, 4>, 6>;
+    // The corners of a kind's faces as offsets from a cell's centre: four corners of three floats
+    // for each side, in drawing order (up, down, north, east, south, west).
+    using FaceOffsets = std::array<std::array<float, 12>, 6>;
 
     // One bit per height of a table column (bit y for cell y; 72 rows need more than 64 bits).
     __extension__ typedef unsigned __int128 ColumnBits;
@@ -192,7 +197,8 @@ public:
         std::vector<std::uint8_t> solid;
         int solidTop = -1;
         std::vector<KindInfo> kinds;             // by palette index of the chunk
-        std::vector<FaceUVTable> uvs;            // the same, for plain cubes
+        std::vector<FaceUVTable> uvs;            // the same, for plain cubes and quads
+        std::vector<FaceOffsets> quadOffsets;    // of the kinds meshed as quads
         std::vector<std::int16_t> borderMasks;   // scratch: a neighbour's entries' solid sides
         std::vector<std::uint16_t> cellLook;     // scratch: an entry's solid sides and cell flags
         // Per table column, the cells solid on all six sides; per box column (x * 10 + z) the
@@ -277,6 +283,7 @@ private:
     void ReadTables(Rebuild& r);
     // What the palette entries from `from` on are (route, shape, solid sides, cube tables).
     void ReadKinds(Rebuild& r, std::size_t from);
+    static void ReadQuads(Rebuild& r, const Block& b, KindInfo& info);
     bool TablesCurrent(const Rebuild& r) const;
     void AddCell(Rebuild& r, int x, int y, int z);
     int AddColumn(Rebuild& r, int x, int z, int from, int top, int& budget);
