@@ -44,6 +44,12 @@ void MouseLook::LookRotation(Transform& character, Transform& camera) {
 }
 
 Quaternion MouseLook::ClampRotationAroundXAxis(Quaternion q) const {
+    if (!(std::abs(q.w) > 1e-6f)) {
+        // a half turn about x (one look step of 180 degrees or more): the division below would
+        // give infinities; it is the steepest pitch on the side the step went
+        float angleX = math::Clamp(q.x >= 0 ? 180.0f : -180.0f, MinimumX, MaximumX);
+        return math::Euler(angleX, 0, 0);
+    }
     q.x /= q.w;
     q.y /= q.w;
     q.z /= q.w;

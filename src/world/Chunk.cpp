@@ -79,7 +79,7 @@ void Chunk::RebuildBuffers::Reset() {
 void Chunk::BuffersReturn::operator()(RebuildBuffers* r) const {
     auto& free = FreeBuffers();
     // a few sets cover the rebuilds that run at once; more would only hold memory
-    if (free.size() >= 16) {
+    if (free.size() >= 4) {
         delete r;
         return;
     }
@@ -112,7 +112,7 @@ void Chunk::Update() {
 }
 
 BlockRef Chunk::GetBlock(int x, int y, int z) {
-    if (InRange(x, y, z)) return palette_[cells_[static_cast<std::size_t>(Index(x, y, z))]].block;
+    if (InRange(x, y, z)) return palette_[KindAt(Index(x, y, z))].block;
     if (world) return world->GetBlock(worldPos.x + x, worldPos.y + y, worldPos.z + z);
     return NewBlock<BlockAir>();
 }
@@ -190,6 +190,44 @@ std::uint16_t Chunk::EntryFor(BlockRef block) {
     return NewEntry(std::move(block));
 }
 
+void Chunk::PutCounted(int index, std::uint16_t kind) {
+    const std::uint16_t old = KindAt(index);
+    if (old == kind) return;
+    if (kind < kOverflowCell && old < kOverflowCell) {
+        cells_[static_cast<std::size_t>(index)] = static_cast<std::uint8_t>(kind);
+    } else {
+        SetOverflowing(index, kind);
+    }
+    ++cellsVersion_;
+    if (!IsShared(kind)) ++palette_[kind].uses;
+    if (!IsShared(old)) Release(old);
+}
+
+std::uint16_t Chunk::OverflowKind(int index) const {
+    const auto cell = static_cast<std::uint16_t>(index);
+    auto it = std::lower_bound(overflow_.begin(), overflow_.end(), cell,
+                               [](const auto& e, std::uint16_t c) { return e.first < c; });
+    return it != overflow_.end() && it->first == cell ? it->second : 0;
+}
+
+void Chunk::SetOverflowing(int index, std::uint16_t kind) {
+    const auto cell = static_cast<std::uint16_t>(index);
+    auto it = std::lower_bound(overflow_.begin(), overflow_.end(), cell,
+                               [](const auto& e, std::uint16_t c) { return e.first < c; });
+    const bool listed = it != overflow_.end() && it->first == cell;
+    if (kind < kOverflowCell) {
+        if (listed) overflow_.erase(it);
+        cells_[static_cast<std::size_t>(index)] = static_cast<std::uint8_t>(kind);
+        return;
+    }
+    if (listed) {
+        it->second = kind;
+    } else {
+        overflow_.insert(it, {cell, kind});
+    }
+    cells_[static_cast<std::size_t>(index)] = kOverflowCell;
+}
+
 std::size_t Chunk::PaletteSize() const {
     std::size_t n = 0;
     for (const Entry& e : palette_) n += e.block ? 1 : 0;
@@ -207,7 +245,7 @@ void Chunk::SetBlockFromUser(int x, int y, int z, BlockRef block) {
         return;
     }
     const int i = Index(x, y, z);
-    Block* old = palette_[cells_[static_cast<std::size_t>(i)]].block.get();
+    Block* old = palette_[KindAt(i)].block.get();
     const bool newIsFire = block && block->isFire;
     if (!old) {
         PutBlock(i, std::move(block));
@@ -224,7 +262,7 @@ void Chunk::SetBlockFromUser(int x, int y, int z, BlockRef block) {
         // a solid block is in the way: the new one goes on top of it. Whatever stood there is
         // removed properly, so that a door, torch or fire above takes its scene object with it.
         const int above = Index(x, y + 1, z);
-        Block* was = palette_[cells_[static_cast<std::size_t>(above)]].block.get();
+        Block* was = palette_[KindAt(above)].block.get();
         if (was && was != block.get()) was->OnDestroy();
         PutBlock(above, std::move(block));
         RaiseHeight(x, y + 1, z);
@@ -250,7 +288,7 @@ void Chunk::NotifyUnloaded() {
 }
 
 int Chunk::NonEmptyCells() const {
-    return static_cast<int>(std::count_if(cells_.begin(), cells_.end(), [](std::uint16_t c) { return c != 0; }));
+    return static_cast<int>(std::count_if(cells_.begin(), cells_.end(), [](std::uint8_t c) { return c != 0; }));
 }
 
 void Chunk::UpdateChunk() { StartRoutine(UpdateChunkRoutine()); }
@@ -420,12 +458,21 @@ void Chunk::ReadTables(Rebuild& r) {
     std::uint8_t flags[kMaskRead] = {};  // what the cells of one column hold, up to `rows`
     for (int x = 0; x < chunkSizeX; ++x) {
         for (int z = 0; z < chunkSizeZ; ++z) {
-            const std::uint16_t* cells = &cells_[static_cast<std::size_t>(Index(x, 0, z))];
+            const int first = Index(x, 0, z);
+            const std::uint8_t* cells = &cells_[static_cast<std::size_t>(first)];
             std::uint8_t* out = &r.solid[static_cast<std::size_t>(TableIndex(x, 0, z))];
-            for (int y = 0; y <= rows; ++y) {
-                const std::uint16_t l = look[cells[y * chunkSizeZ]];
-                out[y] = static_cast<std::uint8_t>(l);
-                flags[y] = static_cast<std::uint8_t>(l >> 8);
+            if (overflow_.empty()) {
+                for (int y = 0; y <= rows; ++y) {
+                    const std::uint16_t l = look[cells[y * chunkSizeZ]];
+                    out[y] = static_cast<std::uint8_t>(l);
+                    flags[y] = static_cast<std::uint8_t>(l >> 8);
+                }
+            } else {
+                for (int y = 0; y <= rows; ++y) {
+                    const std::uint16_t l = look[KindAt(first + y * chunkSizeZ)];
+                    out[y] = static_cast<std::uint8_t>(l);
+                    flags[y] = static_cast<std::uint8_t>(l >> 8);
+                }
             }
             out[rows + 1] = 0;  // above the table (the top of the world, or never read)
             const int column = x * chunkSizeZ + z;
@@ -439,7 +486,16 @@ void Chunk::ReadTables(Rebuild& r) {
     auto border = [&](int side, const Chunk* n, int fromX, int fromZ, int toX, int toZ, int stepX, int stepZ) {
         r.readNeighbours[side] = n;
         r.readVersions[side] = n ? n->cellsVersion_ : 0;
-        if (n) r.borderMasks.assign(n->palette_.size(), -1);
+        if (n) {
+            r.borderMasks.assign(n->palette_.size(), -1);
+            r.borderMasks[0] = 0;  // the empty cell
+        }
+        std::int16_t* masks = r.borderMasks.data();
+        auto sidesOf = [&](std::uint16_t c) {
+            std::int16_t& sides = masks[c];
+            if (sides < 0) sides = SolidSides(*n->palette_[c].block);
+            return static_cast<std::uint8_t>(sides);
+        };
         for (int i = 0; i < chunkSizeX; ++i) {
             const int column = TableColumn(toX + stepX * i, toZ + stepZ * i);
             std::uint8_t* out = &r.solid[static_cast<std::size_t>(column * kTableRows)];
@@ -448,16 +504,12 @@ void Chunk::ReadTables(Rebuild& r) {
                 r.fullCells[static_cast<std::size_t>(column)] = 0;
                 continue;
             }
-            const std::uint16_t* cells = &n->cells_[static_cast<std::size_t>(Index(fromX + stepX * i, 0, fromZ + stepZ * i))];
-            for (int y = 0; y <= rows; ++y) {
-                const std::uint16_t c = cells[y * chunkSizeZ];
-                std::uint8_t m = 0;
-                if (c) {
-                    std::int16_t& sides = r.borderMasks[c];
-                    if (sides < 0) sides = SolidSides(*n->palette_[c].block);
-                    m = static_cast<std::uint8_t>(sides);
-                }
-                out[y] = m;
+            const int first = Index(fromX + stepX * i, 0, fromZ + stepZ * i);
+            const std::uint8_t* cells = &n->cells_[static_cast<std::size_t>(first)];
+            if (n->overflow_.empty()) {
+                for (int y = 0; y <= rows; ++y) out[y] = sidesOf(cells[y * chunkSizeZ]);
+            } else {
+                for (int y = 0; y <= rows; ++y) out[y] = sidesOf(n->KindAt(first + y * chunkSizeZ));
             }
             out[rows + 1] = 0;
             r.fullCells[static_cast<std::size_t>(column)] = BytesWith(out, kAllSides) & tableRows;
@@ -641,7 +693,7 @@ void Chunk::FlushCubes(Rebuild& r) {
 }
 
 void Chunk::AddCell(Rebuild& r, int x, int y, int z) {
-    const std::uint16_t k = cells_[static_cast<std::size_t>(Index(x, y, z))];
+    const std::uint16_t k = KindAt(Index(x, y, z));
     if (k >= r.kinds.size()) ReadKinds(r, r.kinds.size());  // made by a block while the scan ran
     const KindInfo& info = r.kinds[k];
     MeshData** buffer = nullptr;
@@ -703,7 +755,7 @@ int Chunk::AddColumn(Rebuild& r, int x, int z, int from, int top, int& budget) {
     // with a budget every non-empty cell counts; without, only the cells that may draw are visited
     const ColumnBits idle = r.idleCells[column];
     ColumnBits visit = budget < 0 ? filled & ~((cubes & buried) | idle) : filled;
-    const std::uint16_t* cells = &cells_[static_cast<std::size_t>(Index(x, 0, z))];
+    const int first = Index(x, 0, z);
     const std::uint8_t* solid = &r.solid[static_cast<std::size_t>(tc * kTableRows)];
     while (visit) {
         const int y = LowestBit(visit);
@@ -712,7 +764,9 @@ int Chunk::AddColumn(Rebuild& r, int x, int z, int from, int top, int& budget) {
         if (cubes & bit) {
             // most cells: buried ground, nothing to draw and nothing to route
             if (!(buried & bit)) {
-                if (const unsigned exposed = ExposedSides(solid, y)) QueueCube(r, x, y, z, cells[y * chunkSizeZ], exposed);
+                if (const unsigned exposed = ExposedSides(solid, y)) {
+                    QueueCube(r, x, y, z, KindAt(first + y * chunkSizeZ), exposed);
+                }
             }
         } else if (!(idle & bit)) {
             AddCell(r, x, y, z);
@@ -729,10 +783,10 @@ int Chunk::AddColumn(Rebuild& r, int x, int z, int from, int top, int& budget) {
 }
 
 int Chunk::AddColumnCellByCell(Rebuild& r, int x, int z, int from, int top, int& budget) {
-    const std::uint16_t* cells = &cells_[static_cast<std::size_t>(Index(x, 0, z))];
+    const int first = Index(x, 0, z);
     const std::uint8_t* column = &r.solid[static_cast<std::size_t>(TableIndex(x, 0, z))];
     for (int y = from; y <= top; ++y) {
-        const std::uint16_t k = cells[y * chunkSizeZ];
+        const std::uint16_t k = KindAt(first + y * chunkSizeZ);
         if (!k) continue;
         if (k < r.kinds.size() && r.kinds[k].plainOpaqueCube) {
             if (const unsigned exposed = ExposedSides(column, y)) QueueCube(r, x, y, z, k, exposed);

@@ -8,8 +8,9 @@
 // one. Reads and writes outside the box are forwarded to the world, so block code can look across
 // chunk borders. Cells are indexed [x, y, z] in local coordinates; iterate them with Cell().
 //
-// Cell storage: a cell is a 16-bit index into the chunk's palette of block references (0 is the
-// empty cell), 14 KB for the box instead of a 16-byte reference per cell. Most cells of generated
+// Cell storage: a cell is a byte, the index into the chunk's palette of block references (0 is the
+// empty cell; 255 says that the index, 255 or more, is kept in a short list beside the cells), 7 KB
+// for the box instead of a 16-byte reference per cell. Most cells of generated
 // terrain hold kinds without state of their own (sand, stone, grass, water, air...): the generator
 // stores one shared object per such kind and chunk (SharedKind) in all of its cells, so a chunk
 // makes and frees a score of objects instead of thousands. Every other block (whatever the player
@@ -72,7 +73,7 @@ public:
     // Cell access without any bookkeeping; (x, y, z) must be inside the box. The non-const form
     // is a handle that reads and assigns like a BlockRef.
     CellRef Cell(int x, int y, int z);
-    const BlockRef& Cell(int x, int y, int z) const { return palette_[cells_[Index(x, y, z)]].block; }
+    const BlockRef& Cell(int x, int y, int z) const { return palette_[KindAt(Index(x, y, z))].block; }
     int& BlockHeight(int x, int z) { return BlockHeights[x * chunkSizeZ + z]; }
     int BlockHeight(int x, int z) const { return BlockHeights[x * chunkSizeZ + z]; }
     static constexpr int Index(int x, int y, int z) { return (x * chunkSizeY + y) * chunkSizeZ + z; }
@@ -84,17 +85,22 @@ public:
     static constexpr int kSharedSlots = 32;
     std::uint16_t SharedKind(int slot, BlockRef (*make)()) {
         const auto i = static_cast<std::uint16_t>(slot + 1);
-        if (!palette_[i].block) palette_[i].block = make();
+        if (!(sharedMade_ >> slot & 1u)) {
+            palette_[i].block = make();
+            sharedMade_ |= std::uint64_t{1} << slot;
+        }
         return i;
     }
     // Stores a palette index (0 empties the cell), replacing or only into an empty cell, with
     // SetBlock's bookkeeping (the `update` flag); (x, y, z) must be inside the box.
-    void PutKind(int x, int y, int z, std::uint16_t kind, bool onlyIfEmpty) {
-        const int i = Index(x, y, z);
-        if (!onlyIfEmpty || cells_[static_cast<std::size_t>(i)] == 0) Put(i, kind);
+    void PutKind(int x, int y, int z, std::uint16_t kind, bool onlyIfEmpty) { PutKindAt(Index(x, y, z), kind, onlyIfEmpty); }
+    bool IsEmptyCell(int x, int y, int z) const { return IsEmptyAt(Index(x, y, z)); }
+    // The same by cell index (Index(x, y, z)), for generators that walk a column.
+    void PutKindAt(int index, std::uint16_t kind, bool onlyIfEmpty) {
+        if (!onlyIfEmpty || cells_[static_cast<std::size_t>(index)] == 0) Put(index, kind);
         update = true;
     }
-    bool IsEmptyCell(int x, int y, int z) const { return cells_[static_cast<std::size_t>(Index(x, y, z))] == 0; }
+    bool IsEmptyAt(int index) const { return cells_[static_cast<std::size_t>(index)] == 0; }
 
     // Counts cell writes; rebuilds compare it to find out whether what they read is still current.
     std::uint32_t cellsVersion() const { return cellsVersion_; }
@@ -127,6 +133,10 @@ public:
     Handle<MeshFilter> transparentNoWalkFilter;
     Handle<MeshCollider> transparentNoWalkCollider;
 
+    // Provided, so that making a chunk (make_shared value-initialises) does not zero its 14 KB
+    // before the members' own initialisers run.
+    Chunk() {}
+
     void Awake() override;
     void Update() override;
 
@@ -134,7 +144,7 @@ public:
     BlockRef GetBlock(int x, int y, int z);
     // The same without making an air object: null stands for empty or air-outside-the-world.
     Block* PeekBlock(int x, int y, int z) {
-        if (InRange(x, y, z)) return palette_[cells_[static_cast<std::size_t>(Index(x, y, z))]].block.get();
+        if (InRange(x, y, z)) return palette_[KindAt(Index(x, y, z))].block.get();
         return PeekOutside(x, y, z);
     }
     // The solid sides of the cell at chunk-local (x, y, z) as the running rebuild read them
@@ -253,14 +263,17 @@ private:
     // The entry for storing `block` in one more cell: a shared kind's own entry, else a new one.
     std::uint16_t EntryFor(BlockRef block);
     void Put(int index, std::uint16_t kind) {
-        std::uint16_t& cell = cells_[static_cast<std::size_t>(index)];
-        const std::uint16_t old = cell;
-        if (old == kind) return;
-        cell = kind;
-        ++cellsVersion_;
-        if (!IsShared(kind)) ++palette_[kind].uses;
-        if (!IsShared(old)) Release(old);
+        std::uint8_t& cell = cells_[static_cast<std::size_t>(index)];
+        // the generator's stores: shared kinds and the empty cell, which count no uses
+        if (IsShared(kind) && IsShared(cell)) {
+            if (cell == kind) return;
+            cell = static_cast<std::uint8_t>(kind);
+            ++cellsVersion_;
+            return;
+        }
+        PutCounted(index, kind);
     }
+    void PutCounted(int index, std::uint16_t kind);
     void Release(std::uint16_t kind) {
         Entry& e = palette_[kind];
         if (--e.uses == 0) {
@@ -294,7 +307,19 @@ private:
     void Upload(Rebuild& r);
     GameObject* CreateChild(const Template* t, const char* name, const char* material, bool withCollider);
 
-    std::array<std::uint16_t, kCellCount> cells_{};
+    // A byte per cell: the palette index, or kOverflowCell for the entries from 255 on (a chunk
+    // holding that many distinct blocks, which only building does), whose index is then kept in
+    // overflow_. Half the bytes of a 16-bit index, and half the pages a new chunk touches.
+    static constexpr std::uint8_t kOverflowCell = 255;
+    std::uint16_t KindAt(int index) const {
+        const std::uint8_t c = cells_[static_cast<std::size_t>(index)];
+        return c != kOverflowCell ? c : OverflowKind(index);
+    }
+    std::uint16_t OverflowKind(int index) const;
+    void SetOverflowing(int index, std::uint16_t kind);  // a store where the old or new index is 255 or more
+    std::array<std::uint8_t, kCellCount> cells_{};
+    std::vector<std::pair<std::uint16_t, std::uint16_t>> overflow_;  // (cell, palette index), by cell
+    std::uint64_t sharedMade_ = 0;  // bit s: the shared object of slot s is made
     std::deque<Entry> palette_ = std::deque<Entry>(kSharedSlots + 1);  // 0: the empty cell; then the shared kinds
     std::vector<std::uint16_t> freeEntries_;
     std::uint32_t cellsVersion_ = 0;
@@ -307,7 +332,7 @@ public:
     class CellRef {
     public:
         CellRef(Chunk& chunk, int index) : chunk_(&chunk), index_(index) {}
-        const BlockRef& ref() const { return chunk_->palette_[chunk_->cells_[static_cast<std::size_t>(index_)]].block; }
+        const BlockRef& ref() const { return chunk_->palette_[chunk_->KindAt(index_)].block; }
         operator const BlockRef&() const { return ref(); }
         Block* get() const { return ref().get(); }
         Block* operator->() const { return ref().get(); }

@@ -40,14 +40,18 @@ constexpr BlockRef (*kMake[kPlainCount])() = {
     Make<BlockFlower>, Make<BlockSeaweed>,
 };
 
-std::uint16_t Kind(Chunk& chunk, Plain k) { return chunk.SharedKind(k, kMake[k]); }
+inline std::uint16_t Kind(Chunk& chunk, Plain k) { return chunk.SharedKind(k, kMake[k]); }
 
 // Stores a plain kind only into an empty cell (local coordinates inside the box); its shared object
 // is made only when first stored. The chunk's update flag is set either way, as SetBlock does.
-void StoreIfEmpty(Chunk& chunk, int lx, int ly, int lz, Plain k) {
+inline void StoreIfEmpty(Chunk& chunk, int lx, int ly, int lz, Plain k) {
     if (chunk.IsEmptyCell(lx, ly, lz)) chunk.PutKind(lx, ly, lz, Kind(chunk, k), false);
     chunk.update = true;
 }
+
+// The ground layers' jitter, Random::Range(-2, 2): that draw is -2 + NextUInt() % 4, taken here
+// without the general range arithmetic (a 64-bit division) since every ground cell draws it.
+inline float LayerJitter() { return static_cast<float>(static_cast<int>(Random::NextUInt() & 3u) - 2); }
 
 // TerrainGen::SetBlock with a plain kind: world coordinates, dropped outside the chunk.
 void Store(Chunk& chunk, int x, int y, int z, Plain k, bool replaceBlocks) {
@@ -158,12 +162,15 @@ Chunk& TerrainGen::ChunkColumnGen(Chunk& chunk, int x, int z) {
         }
     }
 
-    const int t = volcano ? 0 : GetNoise(x, z, seed, treeFrequency, treeMagnitude);
+    // the tree noise, taken only where a tree may grow
+    auto treeNoise = [&] { return GetNoise(x, z, seed, treeFrequency, treeMagnitude); };
     const float ftop = static_cast<float>(top);
+    const bool inBox = Chunk::InRangeX(lx) && Chunk::InRangeZ(lz);
+    const int column = inBox ? Chunk::Index(lx, 0, lz) : 0;  // the column's first cell
 
     // ground
     for (int y = 0; y <= top; ++y) {
-        const float r = static_cast<float>(Random::Range(-2, 2));
+        const float r = LayerJitter();
         const float fy = static_cast<float>(y);
         if (y == top) {
             Plain surface;
@@ -179,32 +186,41 @@ Chunk& TerrainGen::ChunkColumnGen(Chunk& chunk, int x, int z) {
             if (!volcano) {
                 const int above = top + 1;
                 if (sandHeight < ftop && ftop < mudHeight) {
+                    const int t = treeNoise();
                     if (t < 6) {
                         GenerateTree(x, above, z, chunk, 6, static_cast<float>(t), false, true);
                     } else if (t <= 14 && GetNoiseFloat(x, z, 2 * seed, 0.9f, 1) <= 0.1f) {
                         GenerateTree(x, above, z, chunk, 8, static_cast<float>(t - 6), false, false);
                     }
                 } else if (ftop <= gravelMudHeight) {
-                    if (t < 6 && ftop < waterHeight - 1) GenerateTree(x, above, z, chunk, 6, static_cast<float>(t), false, true);
-                } else if (t < 2) {
+                    if (ftop < waterHeight - 1) {
+                        if (const int t = treeNoise(); t < 6) GenerateTree(x, above, z, chunk, 6, static_cast<float>(t), false, true);
+                    }
+                } else if (const int t = treeNoise(); t < 2) {
                     GenerateTree(x, above, z, chunk, 2, static_cast<float>(t), true, false);
                 }
             }
-        } else if (Chunk::InRange(lx, y - chunk.worldPos.y, lz)) {
-            const int ly = y - chunk.worldPos.y;
-            if (fy < sandHeight) StoreIfEmpty(chunk, lx, ly, lz, kSand);
-            else if (volcano) chunk.PutKind(lx, ly, lz, Kind(chunk, kLava), false);
-            else if (fy < lowerStoneHeight + r) chunk.PutKind(lx, ly, lz, Kind(chunk, kGravel), false);
-            else if (fy < lowerGravelMudHeight + r) chunk.PutKind(lx, ly, lz, Kind(chunk, kRockyEarth), false);
-            else if (fy < mudHeight + r) StoreIfEmpty(chunk, lx, ly, lz, kStone);
-            else if (fy < gravelMudHeight + r) StoreIfEmpty(chunk, lx, ly, lz, kRockyEarth);
-            else StoreIfEmpty(chunk, lx, ly, lz, kGravel);
+        } else if (inBox && Chunk::InRangeY(y - chunk.worldPos.y)) {
+            const int i = column + (y - chunk.worldPos.y) * Chunk::chunkSizeZ;
+            auto put = [&](Plain k) { chunk.PutKindAt(i, Kind(chunk, k), false); };
+            auto putIfEmpty = [&](Plain k) {
+                if (chunk.IsEmptyAt(i)) chunk.PutKindAt(i, Kind(chunk, k), false);
+                chunk.update = true;
+            };
+            if (fy < sandHeight) putIfEmpty(kSand);
+            else if (volcano) put(kLava);
+            else if (fy < lowerStoneHeight + r) put(kGravel);
+            else if (fy < lowerGravelMudHeight + r) put(kRockyEarth);
+            else if (fy < mudHeight + r) putIfEmpty(kStone);
+            else if (fy < gravelMudHeight + r) putIfEmpty(kRockyEarth);
+            else putIfEmpty(kGravel);
         }
     }
 
-    // sea: air up to the surface, water on it, only where nothing is yet
-    if (Chunk::InRangeX(lx) && Chunk::InRangeZ(lz)) {
-        for (int y = 0; static_cast<float>(y) <= waterHeight; ++y) {
+    // sea: air up to the surface, water on it, only where nothing is yet (the ground loop has
+    // filled every cell of this column up to its top)
+    if (inBox) {
+        for (int y = std::max(top + 1, 0); static_cast<float>(y) <= waterHeight; ++y) {
             const int ly = y - chunk.worldPos.y;
             if (!Chunk::InRangeY(ly)) continue;
             StoreIfEmpty(chunk, lx, ly, lz, static_cast<float>(y) == waterHeight ? kWater : kAir);

@@ -108,6 +108,9 @@ TEST(GameSceneWiring, EveryServiceHookAndControlIsConnected) {
     EXPECT_EQ(s.manager->loadChunks, s.world.streaming);
     EXPECT_NE(s.manager->audioController, nullptr);
     EXPECT_NE(s.manager->dayNightCycle, nullptr);
+    // the happiness meters and the chat take the target every frame
+    EXPECT_TRUE(s.manager->hooks.targetForHappiness);
+    EXPECT_TRUE(s.manager->hooks.happinessUpdate);
 
     // the creatures: stepped and saved by the game manager, offering themselves to it
     ASSERT_NE(s.creatures, nullptr);
@@ -138,7 +141,7 @@ TEST(GameSceneWiring, EveryServiceHookAndControlIsConnected) {
     EXPECT_NE(s.player.player->flyTimeRemainingText, nullptr);
 
     // every control of the screens reaches its handler
-    for (const char* name : {"Pause", "SettingsButton", "PonyMount", "PonyLove"})
+    for (const char* name : {"Pause", "SettingsButton", "PonyMount", "PonyLove", "PonyChat", "ChatClose"})
         EXPECT_GT(ButtonListeners(engine.scene(), name), 0) << name;
     auto* settings = engine.scene().FindObjectOfType<shell::SettingsController>(true);
     test::ExpectSettingsWired(settings);

@@ -104,12 +104,17 @@ TEST(FlyTime, RidingIgnoresTheFlyButtonAndDismountingEndsFlight) {
 
 TEST(Look, PitchStopsAtNinetyDegreesBothWays) {
     MouseLook look;
-    for (float pitch : {120.0f, -120.0f, 45.0f}) {
+    for (float pitch : {120.0f, -120.0f, 45.0f, 180.0f, -180.0f}) {
         Quaternion q = look.ClampRotationAroundXAxis(math::Euler(pitch, 0, 0));
         float expected = std::clamp(pitch, -90.0f, 90.0f);
         Vector3 forward = q * Vector3(0, 0, 1);
         EXPECT_NEAR(std::atan2(-forward.y, std::hypot(forward.x, forward.z)) * kRad2Deg, expected, 0.01f) << pitch;
     }
+    // an exact half turn (w = 0), as one look step of 180 degrees can leave: no NaN, straight down
+    Quaternion half = look.ClampRotationAroundXAxis(Quaternion(0, 1, 0, 0));
+    Vector3 forward = half * Vector3(0, 0, 1);
+    ASSERT_FALSE(std::isnan(forward.y));
+    EXPECT_NEAR(std::atan2(-forward.y, std::hypot(forward.x, forward.z)) * kRad2Deg, 90.0f, 0.01f);
 }
 
 TEST(Look, SensitivityScalesTheTurnAndMouseUpLooksUp) {

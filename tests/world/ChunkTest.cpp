@@ -200,5 +200,38 @@ TEST(Chunk, SetBlocksUnmodifiedClearsEveryChangedFlag) {
     EXPECT_EQ(c->NonEmptyCells(), 2);
 }
 
+// A cell is a byte: a chunk built full of distinct blocks (palette entries past 255) must still
+// give back each cell's own object, through every way of reading and replacing cells.
+TEST(Chunk, CellsKeepTheirOwnBlocksPastAByteOfPaletteEntries) {
+    WorldFixture f;
+    Chunk* c = f.Make(0, 0);
+    std::vector<BlockRef> placed;
+    for (int i = 0; i < 900; ++i) {
+        placed.push_back(NewBlock<Stone>());
+        c->Cell(i % 10, i / 100, (i / 10) % 10) = placed.back();
+    }
+    EXPECT_EQ(c->PaletteSize(), 900u);
+    auto cellOf = [&](int i) { return c->Cell(i % 10, i / 100, (i / 10) % 10); };
+    for (int i = 0; i < 900; ++i) ASSERT_EQ(cellOf(i).get(), placed[static_cast<std::size_t>(i)].get()) << i;
+
+    // replacing: an early entry's block, a late one's, nothing; freed entries are used again
+    c->Cell(5, 8, 5) = placed[3];                   // a late cell takes an early block
+    c->Cell(1, 0, 0) = placed[880];                 // an early cell takes a late block
+    c->SetBlock(2, 8, 2, nullptr, false);           // a late cell empties
+    c->SetBlockFromUser(3, 8, 3, BlockRef(NewBlock<BlockAir>()));
+    EXPECT_EQ(c->Cell(5, 8, 5).get(), placed[3].get());
+    EXPECT_EQ(c->Cell(1, 0, 0).get(), placed[880].get());
+    EXPECT_FALSE(c->Cell(2, 8, 2));
+    EXPECT_NE(dynamic_cast<BlockAir*>(c->PeekBlock(3, 8, 3)), nullptr);
+    EXPECT_EQ(c->NonEmptyCells(), 899);
+    for (int i = 0; i < 900; ++i) {
+        if (i == 855 || i == 1 || i == 822 || i == 833) continue;
+        ASSERT_EQ(cellOf(i).get(), placed[static_cast<std::size_t>(i)].get()) << i;
+    }
+    BlockRef late = NewBlock<Stone>();
+    c->Cell(4, 8, 4) = late;  // takes a freed entry
+    EXPECT_EQ(c->GetBlock(4, 8, 4).get(), late.get());
+}
+
 }  // namespace
 }  // namespace ew

@@ -9,6 +9,7 @@
 #include "blocks/CatalogueObjects.h"
 #include "shell/utility/ConsolePanel.h"
 #include "app/scene/DayNightRig.h"
+#include "app/scene/ChatRig.h"
 #include "app/scene/CreatureRig.h"
 #include "shell/messagebox/MessageBoxScreen.h"
 #include "shell/settings/SettingsScreens.h"
@@ -258,6 +259,8 @@ GameScene BuildGameScene(Engine& engine, const GameSceneSettings& settings, Phys
     held->transform().SetSiblingIndex(1);  // under the screens that open over the game
     // the creatures, their templates and the panel of the companion the player looks at
     out.creatures = BuildCreatureRig(s, out.world.world, &physics, out.manager, hud, out.player.input).manager;
+    // the happiness meters, the chat screen and the panel's chat button
+    BuildChatRig(s, out.manager, hud, out.player.firstPerson ? out.player.firstPerson->gameObject() : nullptr);
     // the screens draw over everything built on the game's canvas, the dialog over them
     screens.Raise();
     ui::Canvas* dialogCanvas = ui::CreateCanvas(s, "MessageBox Canvas");
