@@ -10,6 +10,7 @@
 #include <chrono>
 #include <cstdio>
 #include <ctime>
+#include <unordered_set>
 
 #include "BenchUtil.h"
 #include "app/scene/WorldScene.h"
@@ -62,23 +63,23 @@ int Run(const char* quality, float divider) {
     std::size_t chunks = scene.world->chunks.size();
     std::size_t heapAfter = bench::HeapInUse();
     auto pool = blockpool::GetStats();
+    // each mesh once: a collider that collides as drawn holds the drawn mesh itself
     std::size_t meshBytes = 0;
+    std::unordered_set<const Mesh*> counted;
+    auto add = [&](const std::shared_ptr<Mesh>& mesh) {
+        if (!mesh || !counted.insert(mesh.get()).second) return;
+        const Mesh& m = *mesh;
+        meshBytes += m.vertices.capacity() * sizeof(Vector3) + m.normals.capacity() * sizeof(Vector3) +
+                     m.uv.capacity() * sizeof(Vector2) + m.colors.capacity() * sizeof(Vector4) +
+                     m.triangles.capacity() * sizeof(int);
+    };
     scene.world->chunks.ForEach([&](const WorldPos&, MoxVoxel::Chunk* c) {
-        auto add = [&](const MeshFilter* f) {
-            if (!f || !f->mesh) return;
-            const Mesh& m = *f->mesh;
-            meshBytes += m.vertices.capacity() * sizeof(Vector3) + m.normals.capacity() * sizeof(Vector3) +
-                         m.uv.capacity() * sizeof(Vector2) + m.triangles.capacity() * sizeof(int);
-        };
-        add(c->filter);
-        add(c->waterFilter.Get());
-        add(c->transparentFilter.Get());
-        add(c->transparentNoWalkFilter.Get());
-        if (c->col && c->col->sharedMesh) {
-            const Mesh& m = *c->col->sharedMesh;
-            meshBytes += m.vertices.capacity() * sizeof(Vector3) + m.normals.capacity() * sizeof(Vector3) +
-                         m.triangles.capacity() * sizeof(int);
+        for (MeshFilter* f : {c->filter, c->waterFilter.Get(), c->transparentFilter.Get(),
+                                    c->transparentNoWalkFilter.Get()}) {
+            if (f) add(f->mesh);
         }
+        if (c->col) add(c->col->sharedMesh);
+        if (const MeshCollider* n = c->transparentNoWalkCollider.Get()) add(n->sharedMesh);
     });
     std::printf("quality %-6s divider %.0f: %5d frames to full view, %4zu chunks, total CPU %8.1f ms, per frame "
                 "p50 %.3f ms p99 %.3f ms max %.3f ms, peak RSS %ld KB\n",
