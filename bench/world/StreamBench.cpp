@@ -74,8 +74,7 @@ int Run(const char* quality, float divider) {
                      m.triangles.capacity() * sizeof(int);
     };
     scene.world->chunks.ForEach([&](const WorldPos&, MoxVoxel::Chunk* c) {
-        for (MeshFilter* f : {c->filter, c->waterFilter.Get(), c->transparentFilter.Get(),
-                                    c->transparentNoWalkFilter.Get()}) {
+        for (MeshFilter* f : {c->filter, c->waterFilter.Get(), c->transparentFilter.Get(), c->transparentNoWalkFilter.Get()}) {
             if (f) add(f->mesh);
         }
         if (c->col) add(c->col->sharedMesh);

@@ -29,10 +29,9 @@ void DrawContext::Add(DrawCommand command) {
 Vector4 DrawContext::ColorOf(const Graphic& graphic) const {
     Vector4 c = graphic.color;
     if (tints) {
-        for (const auto& [g, tint] : *tints) {
-            if (g == &graphic)
-                c *= tint;
-        }
+        auto it = tints->find(&graphic);
+        if (it != tints->end())
+            c *= it->second;
     }
     return c;
 }
@@ -42,8 +41,19 @@ namespace {
 struct Walker {
     const CanvasScreen& screen;
     CanvasDraw& draw;
-    std::vector<std::pair<const Graphic*, Vector4>> tints;
+    std::unordered_map<const Graphic*, Vector4> tints;
+
+    void AddTint(const Graphic* g, const Vector4& tint) {
+        auto [it, added] = tints.emplace(g, tint);
+        if (!added) it->second *= tint;
+    }
     double time;
+    // the innermost mask's rectangle, in draw coordinates, while one is open
+    std::vector<Rect> openMasks;
+
+    static bool Overlaps(const Rect& a, const Rect& b) {
+        return a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height && b.y < a.y + a.height;
+    }
 
     Rect ToDraw(const Rect& r) const {
         if (draw.worldSpace)
@@ -74,22 +84,29 @@ struct Walker {
 
         const RectMask* mask = go.GetComponent<RectMask>();
         bool clips = mask && mask->enabled();
+        // what lies wholly outside an open mask cannot show: a long scrolled list draws only the
+        // rows in view (its rows' children are still visited, they may reach into the view)
+        const bool hidden = !openMasks.empty() && !Overlaps(ctx.rect, openMasks.back());
         if (clips) {
             DrawCommand c;
             c.op = DrawOp::PushClip;
             c.rect = ctx.rect;
             c.source = &go;
             draw.commands.push_back(std::move(c));
+            openMasks.push_back(ctx.rect);
         }
-        for (const auto& component : go.components()) {
-            if (component->IsDestroyed() || !component->enabled())
-                continue;
-            if (const auto* d = dynamic_cast<const Drawable*>(component.get()))
-                d->EmitDraw(ctx);
+        if (!hidden) {
+            for (const auto& component : go.components()) {
+                if (component->IsDestroyed() || !component->enabled())
+                    continue;
+                if (const auto* d = dynamic_cast<const Drawable*>(component.get()))
+                    d->EmitDraw(ctx);
+            }
         }
         for (const Transform* child : go.transform().children())
             Visit(*child->gameObject(), alpha);
         if (clips) {
+            openMasks.pop_back();
             DrawCommand c;
             c.op = DrawOp::PopClip;
             c.source = &go;
@@ -116,10 +133,10 @@ DrawFrame CollectDrawFrame(const Scene& scene, const CanvasScreen& screen, doubl
         Walker walker{screen, cd, {}, time};
         for (const Selectable* s : root.GetComponentsInChildren<Selectable>()) {
             if (const Graphic* g = s->targetGraphic())
-                walker.tints.emplace_back(g, s->CurrentTint());
+                walker.AddTint(g, s->CurrentTint());
             if (const auto* t = dynamic_cast<const Toggle*>(s)) {
                 if (const Graphic* check = t->graphic(); check && !t->isOn())
-                    walker.tints.emplace_back(check, Vector4(1, 1, 1, 0));
+                    walker.AddTint(check, Vector4(1, 1, 1, 0));
             }
         }
         // ancestors of the canvas do not count: a canvas's groups start with itself

@@ -8,6 +8,7 @@
 
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/ui/UiTypes.h"
@@ -76,7 +77,8 @@ public:
     Vector4 ColorOf(const Graphic& graphic) const;
 
     std::vector<DrawCommand>* out = nullptr;
-    const std::vector<std::pair<const Graphic*, Vector4>>* tints = nullptr;
+    // the product of the tints of every widget whose look a graphic is, by graphic
+    const std::unordered_map<const Graphic*, Vector4>* tints = nullptr;
 };
 
 // Implemented by every component that draws something.

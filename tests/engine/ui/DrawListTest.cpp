@@ -99,6 +99,17 @@ TEST_F(DrawListTest, ToggleCheckMarkShowsOnlyWhileOnAndMasksClip) {
     EXPECT_EQ(cmds.back().op, DrawOp::PopClip);
 }
 
+TEST_F(DrawListTest, WhatLiesWhollyOutsideAMaskIsNotDrawnButItsChildrenAreVisited) {
+    GameObject* view = Panel("View", nullptr, {0.5f, 0.5f}, {100, 100});
+    view->AddComponent<RectMask>();
+    Panel("InView", view, {0.5f, 0.5f}, {20, 20});
+    Panel("EdgeOfView", view, {0.5f, 0.5f}, {20, 20}, {55, 0});  // half inside
+    GameObject* far = Panel("FarBelow", view, {0.5f, 0.5f}, {20, 20}, {0, -400});
+    Panel("ReachingBack", far, {0.5f, 0.5f}, {20, 20}, {0, 400});  // a child back in view
+    EXPECT_EQ(Order(CollectDrawFrame(scene(), GetCanvasScreen())),
+              (std::vector<std::string>{"View", "InView", "EdgeOfView", "ReachingBack"}));
+}
+
 double TriangleArea(const std::vector<Vector2>& p) {
     double area = 0;
     for (std::size_t i = 0; i + 2 < p.size(); i += 3) {
