@@ -7,7 +7,8 @@
 // - the full rebuild of a land chunk with its four neighbours loaded (mesh data of all four
 //   meshes, nothing uploaded), and of every chunk;
 // - memory per chunk: heap growth of 3 x 3 neighbourhoods generated, rebuilt and uploaded
-//   (cells, blocks, meshes, collider meshes), divided by the chunks.
+//   (cells, blocks, meshes, collider meshes), divided by the chunks; cell blocks that the chunks
+//   destroyed before had left in the cell store count as grown.
 // Run: build/.../bench/world/bench_world_chunk
 #include <chrono>
 #include <cstdio>
@@ -112,6 +113,8 @@ int main() {
         std::vector<double> rebuild, landRebuild;
         std::size_t vertices = 0;
         const std::size_t heap0 = bench::HeapInUse();
+        // cell blocks kept from the chunks destroyed above are used again: count them as new
+        const std::size_t keptCells0 = MoxVoxel::Chunk::CellStorageStats().freeBytes;
         std::vector<WorldPos> centres = Spread(0, 0);
         std::size_t made = 0;
         for (const WorldPos& p : centres) {
@@ -144,7 +147,7 @@ int main() {
 
         // uploads: meshes and collider meshes of every chunk made above
         world->chunks.ForEach([](const WorldPos&, MoxVoxel::Chunk* c) { c->UpdateChunkFromUser(); });
-        const std::size_t heap1 = bench::HeapInUse();
+        const std::size_t heap1 = bench::HeapInUse() + keptCells0 - MoxVoxel::Chunk::CellStorageStats().freeBytes;
         std::printf("memory per chunk (cells, blocks, meshes, colliders, scene objects): %.1f KB over %zu chunks\n",
                     static_cast<double>(heap1 - heap0) / 1024.0 / static_cast<double>(made), made);
     }

@@ -87,7 +87,7 @@ int Run(const char* quality, float divider) {
     std::printf("    memory per loaded chunk: %.1f KB heap in total (cells %.1f KB, blocks %.1f KB, meshes and "
                 "colliders %.1f KB)\n",
                 static_cast<double>(heapAfter - heapBefore) / 1024.0 / static_cast<double>(chunks),
-                sizeof(MoxVoxel::Chunk) / 1024.0, static_cast<double>(pool.liveBytes) / 1024.0 / static_cast<double>(chunks),
+                static_cast<double>(sizeof(MoxVoxel::Chunk) + MoxVoxel::Chunk::kCellCount) / 1024.0, static_cast<double>(pool.liveBytes) / 1024.0 / static_cast<double>(chunks),
                 static_cast<double>(meshBytes) / 1024.0 / static_cast<double>(chunks));
     std::fflush(stdout);
     return 0;

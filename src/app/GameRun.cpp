@@ -13,6 +13,7 @@
 #include "engine/scene/Engine.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/ui/EventSystem.h"
+#include "engine/ui/InputField.h"
 #include "player/BlockTargeting.h"
 #include "player/GameBindings.h"
 #include "player/MoxFirstPersonController.h"
@@ -71,6 +72,27 @@ bool InstallScript(Engine& engine, GameScene& game, const std::string& path, std
                                    if (!events->ClickObject(a[0]))
                                        s->Fail("click " + a[0] + ": the tap did not reach it (see the warning above)");
                                }});
+    // typed as the window's text input would bring it, then Enter: the field sees a player typing
+    script.AddAction("type", {1, 2, [s, scene](const std::vector<std::string>& a) {
+                                  const std::string step = "type " + a[0];
+                                  ui::EventSystem* events = ui::EventSystem::current();
+                                  if (!events)
+                                      return s->Fail(step + ": no event system to type with");
+                                  if (a.size() == 2) {
+                                      GameObject* go = scene->Find(a[0]);
+                                      auto* named = go ? go->GetComponent<ui::InputField>() : nullptr;
+                                      if (!named)
+                                          return s->Fail(step + ": no active input field of that name");
+                                      events->SetSelectedGameObject(go);
+                                  }
+                                  GameObject* selected = events->selectedObject();
+                                  auto* field = selected ? selected->GetComponent<ui::InputField>() : nullptr;
+                                  if (!field || !field->isFocused())
+                                      return s->Fail(step + ": no input field has the focus");
+                                  if (!events->TextInput(a.back()))
+                                      return s->Fail(step + ": the field did not take the text");
+                                  events->KeyDown("return");
+                              }});
     script.AddAction("equip", {1, 1, [s, scene](const std::vector<std::string>& a) {
                                    BlockObj* entry = FindEntry(*scene, *ParseBlockType(a[0]));
                                    if (!entry)

@@ -8,9 +8,12 @@
 #include "creatures/record/Creature.h"
 #include "engine/core/Log.h"
 #include "engine/math/MathUtil.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Texture.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
 #include "engine/ui/InputField.h"
+#include "engine/ui/RawImage.h"
 #include "engine/ui/Text.h"
 #include "player/MoxFirstPersonController.h"
 #include "shell/effects/Effects.h"
@@ -36,16 +39,40 @@ void Chat::ShowName(MoxAIController* target) {
         label->text = chat::ToUpperAscii(target->creature->CreatureName);
 }
 
+void Chat::ShowPortrait(MoxAIController* target, bool opening) {
+    GameObject* cameraGo = target ? target->RenderTextureCamera.Get() : nullptr;
+    ui::RawImage* image = portrait.Get();
+    if (cameraGo) cameraGo->SetActive(opening);
+    Camera* camera = cameraGo ? cameraGo->GetComponent<Camera>() : nullptr;
+    if (opening && camera && !camera->targetTexture)
+        camera->targetTexture = std::make_shared<RenderTexture>(kPortraitSize, kPortraitSize, 16);
+    if (image) {
+        image->texture = opening && camera ? camera->targetTexture : nullptr;
+        image->gameObject()->SetActive(opening && image->texture != nullptr);
+    }
+}
+
 void Chat::ToggleChat() {
     const bool opening = !IsOpen();
-    if (MoxAIController* target = TargetPony()) {
-        if (GameObject* camera = target->RenderTextureCamera.Get()) camera->SetActive(opening);
+    MoxAIController* target = TargetPony();
+    ShowPortrait(target, opening);
+    if (target) {
         ShowName(target);
         target->Chatting = opening;
     }
     if (GameObject* screen = chatScreen.Get()) screen->SetActive(opening);
-    for (const Handle<GameObject>* h : {&ControlsUI, &Inventory, &PonyInteract, &popupVideo})
-        if (GameObject* o = h->Get()) o->SetActive(!opening);
+    if (opening) {
+        hidden_.clear();
+        for (const Handle<GameObject>* h : {&ControlsUI, &Inventory, &PonyInteract, &popupVideo})
+            if (GameObject* o = h->Get(); o && o->activeSelf()) {
+                o->SetActive(false);
+                hidden_.push_back(*h);
+            }
+    } else {
+        for (const Handle<GameObject>& h : hidden_)
+            if (GameObject* o = h.Get()) o->SetActive(true);
+        hidden_.clear();
+    }
     if (GameObject* p = player.Get())
         if (auto* controller = p->GetComponent<MoxFirstPersonController>()) controller->controlsEnabled = !opening;
 }

@@ -8,6 +8,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "chat/WordFilter.h"
 #include "engine/core/Routine.h"
@@ -22,6 +23,7 @@ class Scroller;
 struct Template;
 namespace ui {
 class InputField;
+class RawImage;
 class Text;
 }  // namespace ui
 
@@ -41,6 +43,7 @@ public:
     Handle<GameObject> chatScreen;
     Handle<GameObject> ControlsUI, PonyInteract, Inventory, popupVideo;
     Handle<ui::Text> PonyName;
+    Handle<ui::RawImage> portrait;  // shows what the companion's portrait camera draws
     Handle<ui::InputField> inputField;
     Handle<ui::InputField> creatureInputField;
     Handle<GameObject> player;  // carries the first-person controller
@@ -61,14 +64,19 @@ public:
 
     static constexpr float kReplyDelay = 1.0f;
     static constexpr float kHappinessPerLine = 0.05f;
+    static constexpr int kPortraitSize = 256;
 
 private:
     Routine PonyReply(std::string text, Handle<MoxAIController> target);
     Routine Scroll();
     GameObject* MakePanel(const Template* t, const std::string& title, const std::string& text);
     void ShowName(MoxAIController* target);
+    void ShowPortrait(MoxAIController* target, bool opening);
 
     Handle<MoxAIController> target_;
+    // what opening hid: closing shows only these again, so controls that were not shown before
+    // (touch controls on a desktop) stay hidden
+    std::vector<Handle<GameObject>> hidden_;
     chat::WordFilter filter_;
 };
 

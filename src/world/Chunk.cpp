@@ -54,6 +54,49 @@ void ClearData(MeshData& m) {
     m.useRenderDataForCol = true;
 }
 
+// The cell store: blocks of kCellCount bytes, kept when a chunk goes. Builds with sanitizers take
+// every block from the heap and give it back, so that a read of a destroyed chunk's cells shows.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kKeepCellBlocks = false;
+#else
+constexpr bool kKeepCellBlocks = true;
+#endif
+
+struct CellStore {
+    std::vector<std::uint8_t*> free;
+    std::size_t made = 0;
+};
+
+CellStore& Cells() {
+    // never destroyed: a chunk may go during exit
+    static auto* store = new CellStore();
+    return *store;
+}
+
+std::uint8_t* TakeCellBlock() {
+    CellStore& s = Cells();
+    std::uint8_t* block;
+    if (!kKeepCellBlocks || s.free.empty()) {
+        block = new std::uint8_t[Chunk::kCellCount];
+        ++s.made;
+    } else {
+        block = s.free.back();
+        s.free.pop_back();
+    }
+    std::memset(block, 0, Chunk::kCellCount);
+    return block;
+}
+
+void GiveCellBlock(std::uint8_t* block) {
+    CellStore& s = Cells();
+    if (!kKeepCellBlocks) {
+        delete[] block;
+        --s.made;
+        return;
+    }
+    s.free.push_back(block);
+}
+
 std::vector<Chunk::RebuildBuffers*>& FreeBuffers() {
     static auto* list = new std::vector<Chunk::RebuildBuffers*>();
     return *list;
@@ -93,6 +136,15 @@ Chunk::PooledBuffers Chunk::AcquireBuffers() {
     RebuildBuffers* r = free.back();
     free.pop_back();
     return PooledBuffers(r);
+}
+
+Chunk::Chunk() : cells_(TakeCellBlock()) {}
+
+Chunk::~Chunk() { GiveCellBlock(cells_); }
+
+Chunk::CellStorage Chunk::CellStorageStats() {
+    const CellStore& s = Cells();
+    return {s.made * kCellCount, s.free.size() * kCellCount};
 }
 
 void Chunk::Awake() {
@@ -288,7 +340,7 @@ void Chunk::NotifyUnloaded() {
 }
 
 int Chunk::NonEmptyCells() const {
-    return static_cast<int>(std::count_if(cells_.begin(), cells_.end(), [](std::uint8_t c) { return c != 0; }));
+    return static_cast<int>(std::count_if(cells_, cells_ + kCellCount, [](std::uint8_t c) { return c != 0; }));
 }
 
 void Chunk::UpdateChunk() { StartRoutine(UpdateChunkRoutine()); }

@@ -22,9 +22,16 @@
 //
 // Meshing: a rebuild first reads every palette entry's routing and solid sides once, then fills a
 // table of the solid sides of every cell it may look at (the box up to the highest column plus
-// one, and a one-cell border read from the four side neighbours). Face tests read that table
-// (NeighbourIsSolid too, while the rebuild runs), and kinds that mesh as plain cubes are emitted
-// straight from their entry's face tables; shaped kinds still run their own BlockData.
+// one, and a one-cell border read from the four side neighbours), with a bit per cell and column
+// for the cells that are filled, plain opaque cubes, air, and solid all round. The scan skips
+// buried cubes and air by those bits, so it visits only the cells that may draw. Face tests read
+// the table (NeighbourIsSolid too, while the rebuild runs); plain cubes and `quads` kinds (plants)
+// are emitted straight from per-kind corner and texture tables, the opaque cubes queued and
+// appended a batch at a time; the other shaped kinds still run their own BlockData.
+//
+// Uploads: a drawn mesh keeps no normals (the renderer makes them when it uploads), and a
+// collider whose lists are its mesh's lists (everything drawn collides, nothing else does: all
+// generated terrain) holds that very mesh instead of a copy.
 #pragma once
 
 #include <array>
@@ -133,9 +140,16 @@ public:
     Handle<MeshFilter> transparentNoWalkFilter;
     Handle<MeshCollider> transparentNoWalkCollider;
 
-    // Provided, so that making a chunk (make_shared value-initialises) does not zero its 14 KB
-    // before the members' own initialisers run.
-    Chunk() {}
+    // Cells come from a store of cell blocks that keeps the blocks of destroyed chunks for the
+    // next ones (streaming makes and destroys chunks all the time), so that a new chunk does not
+    // fault in fresh pages for its cells when one went before it. Main thread only.
+    Chunk();
+    ~Chunk() override;
+    struct CellStorage {
+        std::size_t reservedBytes = 0;  // cell blocks made
+        std::size_t freeBytes = 0;      // kept for the next chunks
+    };
+    static CellStorage CellStorageStats();
 
     void Awake() override;
     void Update() override;
@@ -317,7 +331,7 @@ private:
     }
     std::uint16_t OverflowKind(int index) const;
     void SetOverflowing(int index, std::uint16_t kind);  // a store where the old or new index is 255 or more
-    std::array<std::uint8_t, kCellCount> cells_{};
+    std::uint8_t* cells_;  // kCellCount bytes from the cell store
     std::vector<std::pair<std::uint16_t, std::uint16_t>> overflow_;  // (cell, palette index), by cell
     std::uint64_t sharedMade_ = 0;  // bit s: the shared object of slot s is made
     std::deque<Entry> palette_ = std::deque<Entry>(kSharedSlots + 1);  // 0: the empty cell; then the shared kinds

@@ -85,6 +85,21 @@ TEST(ChunkMeshing, RebuildsDrawWhatEveryBlocksBlockDataDraws) {
     }
 }
 
+// Plants mesh from their quad tables in a rebuild, but the ones carrying an effect still run their
+// own BlockData there, which makes the effect when their top shows.
+TEST(ChunkMeshing, PlantsWithEffectsStillMakeThemInARebuild) {
+    ShapedWorld f({"Particles/Fairy"});
+    Chunk* c = f.Make(0, 0);
+    auto fairy = NewBlock<BlockFairyFlower>();
+    f.Place(4, 3, 4, fairy);
+    f.Place(6, 3, 6, NewBlock<BlockRose>());
+    f.Rebuild();
+    EXPECT_TRUE(fairy->fairyParticles());
+    EXPECT_EQ(f.copied, std::vector<std::string>{"Particles/Fairy"});
+    ASSERT_TRUE(c->transparentNoWalkFilter);
+    EXPECT_EQ(c->transparentNoWalkFilter->mesh->vertices.size(), 32u);  // four quads each
+}
+
 // A spread-out rebuild that waits between its steps sees the edits made meanwhile, as a rebuild
 // that reads every neighbour when it reaches a cell would: the tables are read again after a wait
 // when any cell here or next door changed.

@@ -13,11 +13,14 @@
 #include "creatures/MoxAIController.h"
 #include "engine/core/Random.h"
 #include "engine/core/Utf8.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Texture.h"
 #include "engine/scene/Engine.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Transform.h"
 #include "engine/ui/InputField.h"
+#include "engine/ui/RawImage.h"
 #include "engine/ui/Text.h"
 #include "player/MoxFirstPersonController.h"
 #include "shell/effects/Effects.h"
@@ -151,6 +154,8 @@ struct ChatFixture {
     GameObject* screen;
     GameObject* holder;
     GameObject* controls;
+    GameObject* inventory;  // hidden before the chat opens
+    ui::RawImage* portrait;
     ui::Text* name;
     ui::InputField* line;
     ui::InputField* rename;
@@ -165,6 +170,7 @@ struct ChatFixture {
         c->creature->CreatureName = n;
         c->creature->Happiness(happiness);
         GameObject* cam = engine.scene().CreateObject(n + "Portrait", go);
+        cam->AddComponent<Camera>();
         cam->SetActive(false);
         c->RenderTextureCamera = cam->handle();
         return c;
@@ -186,6 +192,10 @@ struct ChatFixture {
         screen->SetActive(false);
         holder = s.CreateObject("Holder");
         controls = s.CreateObject("Controls");
+        inventory = s.CreateObject("Inventory");
+        inventory->SetActive(false);
+        portrait = s.CreateObject("Portrait")->AddComponent<ui::RawImage>();
+        portrait->gameObject()->SetActive(false);
         name = s.CreateObject("Name")->AddComponent<ui::Text>();
         line = s.CreateObject("Line")->AddComponent<ui::InputField>();
         rename = s.CreateObject("Rename")->AddComponent<ui::InputField>();
@@ -197,6 +207,8 @@ struct ChatFixture {
         chat->chatHolder = holder->handle();
         chat->chatScreen = screen->handle();
         chat->ControlsUI = controls->handle();
+        chat->Inventory = inventory->handle();
+        chat->portrait = portrait->handle<ui::RawImage>();
         chat->PonyName = name->handle<ui::Text>();
         chat->inputField = line->handle<ui::InputField>();
         chat->creatureInputField = rename->handle<ui::InputField>();
@@ -236,6 +248,42 @@ TEST(ChatScreen, OpeningHidesTheControlsStopsTheCompanionAndClosingUndoesIt) {
     EXPECT_FALSE(f.ember->Chatting);
     EXPECT_FALSE(f.ember->RenderTextureCamera->activeSelf());
     EXPECT_TRUE(f.fps->controlsEnabled);
+}
+
+TEST(ChatScreen, ThePortraitShowsTheOpenCompanionsCameraAndHiddenControlsStayHidden) {
+    ChatFixture f;
+    f.chat->SetTarget(f.ember);
+    f.chat->ToggleChat();
+    auto* emberCamera = f.ember->RenderTextureCamera->GetComponent<Camera>();
+    ASSERT_NE(emberCamera->targetTexture, nullptr);
+    EXPECT_EQ(emberCamera->targetTexture->width(), Chat::kPortraitSize);
+    EXPECT_EQ(emberCamera->targetTexture->height(), Chat::kPortraitSize);
+    EXPECT_EQ(f.portrait->texture, emberCamera->targetTexture);
+    EXPECT_TRUE(f.portrait->gameObject()->activeSelf());
+    f.chat->ToggleChat();
+    EXPECT_FALSE(f.portrait->gameObject()->activeSelf());
+    EXPECT_EQ(f.portrait->texture, nullptr);
+    EXPECT_TRUE(f.controls->activeSelf());
+    EXPECT_FALSE(f.inventory->activeSelf());  // closing shows only what opening hid
+
+    // the next companion shows its own camera's picture, not the last one's
+    f.chat->SetTarget(f.cinder);
+    f.chat->ToggleChat();
+    auto* cinderCamera = f.cinder->RenderTextureCamera->GetComponent<Camera>();
+    EXPECT_TRUE(f.cinder->RenderTextureCamera->activeSelf());
+    EXPECT_FALSE(f.ember->RenderTextureCamera->activeSelf());
+    EXPECT_EQ(f.portrait->texture, cinderCamera->targetTexture);
+    EXPECT_NE(cinderCamera->targetTexture, emberCamera->targetTexture);
+    f.chat->ToggleChat();
+
+    // a companion without a portrait camera: the picture stays hidden rather than showing a stale one
+    MoxAIController* plain = f.Companion("Plain", 0.3f);
+    plain->RenderTextureCamera = Handle<GameObject>();
+    f.chat->SetTarget(plain);
+    f.chat->ToggleChat();
+    EXPECT_TRUE(f.chat->IsOpen());
+    EXPECT_FALSE(f.portrait->gameObject()->activeSelf());
+    EXPECT_EQ(f.portrait->texture, nullptr);
 }
 
 TEST(ChatScreen, TheReplyComesOneSecondLaterAndEachLineRaisesHappiness) {

@@ -15,6 +15,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/InputField.h"
 #include "engine/ui/Layout.h"
+#include "engine/ui/RawImage.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Text.h"
@@ -33,6 +34,12 @@ using namespace uib;
 
 constexpr const char* kPlayerPanel = "UI/PlayerChatPanel";
 constexpr const char* kPonyPanel = "UI/PonyChatPanel";
+// the chat window on the 1280 x 720 canvas: the side column holds the portrait in its frame, the
+// talk column is as wide as a speech panel
+constexpr float kWindowWidth = 912;
+constexpr float kWindowHeight = 660;
+constexpr float kSideWidth = 280;
+constexpr float kMargin = 24;
 
 // A fill bar with the faces beside it, saddest first.
 void BuildMeter(Scene& s, GameObject* meter, AIHappiness* h, float width) {
@@ -60,9 +67,10 @@ GameObject* SpeechPanel(Scene& s, const char* name, Vector4 colour, ui::TextAnch
     go->AddComponent<ui::LayoutElement>()->preferredHeight = 72;
     Fill(go, colour, 10);
     auto* panel = go->AddComponent<ChatPanel>();
-    GameObject* title = Box(s, "Title", go, {0.5f, 1}, {540, 22}, {0, -14});
+    // the name on a line of its own over the words, which must not run into it
+    GameObject* title = Box(s, "Title", go, {0.5f, 1}, {540, 22}, {0, -6});
     panel->Title = Label(title, "", 16, align, kHeading)->handle<ui::Text>();
-    GameObject* text = Box(s, "Text", go, {0.5f, 0}, {540, 44}, {0, 26});
+    GameObject* text = Box(s, "Text", go, {0.5f, 0}, {540, 36}, {0, 6});
     panel->Text = Label(text, "", 18, align)->handle<ui::Text>();
     return go;
 }
@@ -107,7 +115,8 @@ ChatRig BuildChatRig(Scene& s, GameManager* manager, GameObject* hud, GameObject
     // the chat screen
     GameObject* screen = Stretched(s, "ChatScreen", hud);
     Fill(screen, kDim);
-    GameObject* window = DialogWindow(s, screen, {640, 640});
+    // the dragon's side on the left (name, live portrait, meter, rename, close), the talk on the right
+    GameObject* window = DialogWindow(s, screen, {kWindowWidth, kWindowHeight});
     rig.chatScreen = screen;
     rig.chat = s.CreateObject("Chat")->AddComponent<Chat>();
     Chat* chat = rig.chat;
@@ -115,20 +124,29 @@ ChatRig BuildChatRig(Scene& s, GameManager* manager, GameObject* hud, GameObject
     chat->PlayerChatPanelTemplate = s.LoadTemplate(kPlayerPanel);
     chat->PonyChatPanelTemplate = s.LoadTemplate(kPonyPanel);
     if (player) chat->player = player->handle();
+    // the touch controls would lie over the fields and steer the player while typing
+    if (Transform* touch = hud->transform().Find("Touch Controls")) chat->ControlsUI = touch->gameObject()->handle();
 
-    GameObject* nameBox = Box(s, "PonyName", window, {0, 1}, {360, 40}, {24, -28});
+    GameObject* nameBox = Box(s, "PonyName", window, {0, 1}, {kSideWidth, 40}, {kMargin, -20});
     chat->PonyName = Label(nameBox, "", 26, ui::TextAnchor::MiddleLeft, kHeading)->handle<ui::Text>();
-    GameObject* meterBox = Box(s, "ChatMeter", window, {1, 1}, {220, 56}, {-24, -20});
+    GameObject* frame = Box(s, "PortraitFrame", window, {0, 1}, {kSideWidth, kSideWidth}, {kMargin, -68});
+    Fill(frame, {0, 0, 0, 0.35f}, 8);
+    const float picture = static_cast<float>(Chat::kPortraitSize);
+    GameObject* portrait = Box(s, "Portrait", frame, {0.5f, 0.5f}, {picture, picture});
+    chat->portrait = portrait->AddComponent<ui::RawImage>()->handle<ui::RawImage>();
+    portrait->SetActive(false);  // until a chat opens with a dragon that has a portrait camera
+    GameObject* meterBox = Box(s, "ChatMeter", window, {0, 1}, {kSideWidth, 56}, {kMargin, -68 - kSideWidth - 12});
     rig.chatMeter = meterBox->AddComponent<AIHappiness>();
     rig.chatMeter->goAboveCharacter = false;
     rig.chatMeter->happinessMeter = meterBox->handle();
-    BuildMeter(s, meterBox, rig.chatMeter, 220);
+    BuildMeter(s, meterBox, rig.chatMeter, kSideWidth);
 
-    GameObject* view = Box(s, "ChatView", window, {0.5f, 0.5f}, {600, 440}, {0, 0});
+    const float talkWidth = kWindowWidth - kSideWidth - 3 * kMargin;
+    GameObject* view = Box(s, "ChatView", window, {1, 1}, {talkWidth, kWindowHeight - 120}, {-kMargin, -20});
     Fill(view, {0, 0, 0, 0.25f}, 8);
     auto* scroll = view->AddComponent<ui::ScrollRect>();
     view->AddComponent<ui::RectMask>();
-    GameObject* content = Box(s, "Content", view, {0, 1}, {600, 0});
+    GameObject* content = Box(s, "Content", view, {0, 1}, {talkWidth, 0});
     auto* contentRect = content->GetComponent<ui::RectTransform>();
     contentRect->anchorMax = {1, 1};
     contentRect->sizeDelta = {0, 0};
@@ -141,15 +159,20 @@ ChatRig BuildChatRig(Scene& s, GameManager* manager, GameObject* hud, GameObject
     scroller->scrollRect = scroll->handle<ui::ScrollRect>();
     chat->scroll = scroller->handle<Scroller>();
 
-    ui::InputField* line = Field(s, window, "ChatInput", "说点什么...", {0.5f, 0}, {600, 44}, {0, 80});
+    ui::InputField* line = Field(s, window, "ChatInput", "说点什么...", {1, 0}, {talkWidth, 44}, {-kMargin, kMargin});
     line->characterLimit = static_cast<int>(chat::kMaxLineChars);
     chat->inputField = line->handle<ui::InputField>();
-    line->onSubmit.AddListener([chat](const std::string& text) { chat->ChatReceived(text); });
-    ui::InputField* rename = Field(s, window, "CreatureNameInput", "给飞龙改名", {0, 0}, {300, 40}, {20, 30});
+    // Enter sends and the line keeps the focus: the next keys are the next line, never a step
+    ui::InputField* lineField = line;
+    line->onSubmit.AddListener([chat, lineField](const std::string& text) {
+        chat->ChatReceived(text);
+        if (chat->IsOpen()) lineField->ActivateInputField();
+    });
+    ui::InputField* rename = Field(s, window, "CreatureNameInput", "给飞龙改名", {0, 0}, {kSideWidth, 40}, {kMargin, 84});
     rename->characterLimit = static_cast<int>(chat::kMaxNameChars);
     chat->creatureInputField = rename->handle<ui::InputField>();
     rename->onSubmit.AddListener([chat](const std::string&) { chat->ChangeCreatureName(); });
-    ui::Button* close = MakeButton(s, window, "ChatClose", "关闭", kSecondary, {1, 0}, {140, 40}, {-20, 30});
+    ui::Button* close = MakeButton(s, window, "ChatClose", "关闭", kSecondary, {0, 0}, {kSideWidth, 44}, {kMargin, kMargin});
     close->onClick.AddListener([chat] { chat->ToggleChat(); });
     screen->SetActive(false);
 
@@ -163,9 +186,11 @@ ChatRig BuildChatRig(Scene& s, GameManager* manager, GameObject* hud, GameObject
                 if (auto* r = b->gameObject()->GetComponent<ui::RectTransform>())
                     r->anchoredPosition.y = std::string(n) == "PonyMount" ? 72.0f : -72.0f;
         ui::Button* talk = MakeButton(s, panel, "PonyChat", "聊天", kSecondary, {0.5f, 0.5f}, {150, 56}, {0, 0});
-        talk->onClick.AddListener([chat] {
+        talk->onClick.AddListener([chat, lineField] {
             rewards::ADManager::ShowAD(rewards::ADName::ControlAD, nullptr);
             chat->ToggleChat();
+            // what the player types now goes to the chat, not to the controls
+            if (chat->IsOpen()) lineField->ActivateInputField();
         });
     }
 

@@ -1,6 +1,7 @@
 // The chat and happiness part of the game scene: the happiness meter floating above the targeted
-// companion, the chat screen (its meter, the column of speech panels, the line and rename
-// fields) and the panel's chat button, wired into the game manager's happiness hooks.
+// companion, the chat screen (the companion's live portrait, its meter, the column of speech
+// panels, the line and rename fields) and the panel's chat button, wired into the game manager's
+// happiness hooks.
 #pragma once
 
 namespace ew {

@@ -7,6 +7,7 @@
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
+#include "engine/scene/Transform.h"
 #include "engine/ui/Button.h"
 #include "player/MoxInputController.h"
 #include "player/PlayerRig.h"
@@ -36,8 +37,10 @@ CreatureRig BuildCreatureRig(Scene& s, World* world, PhysicsWorld* physics, Game
     if (hud) {
         using namespace uib;
         rig.panel = Box(s, "PonyPanel", hud, {1, 0.5f}, {170, 150}, {-105, 0});
-        // under the screens that open over the game, as the other in-game controls are
-        rig.panel->transform().SetSiblingIndex(1);
+        // under the screens that open over the game, as the other in-game controls are, but over
+        // the touch controls, whose look pad covers the right of the screen and would take the taps
+        Transform* touch = hud->transform().Find("Touch Controls");
+        rig.panel->transform().SetSiblingIndex(touch ? touch->GetSiblingIndex() + 1 : 1);
         rig.menu = rig.panel->AddComponent<PonyMenu>();
         rig.menu->gameManager = manager;
         if (input) {

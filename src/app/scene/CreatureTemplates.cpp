@@ -20,7 +20,9 @@
 #include "creatures/art/CreatureEffects.h"
 #include "creatures/art/Models.h"
 #include "creatures/record/CreatureNames.h"
+#include "creatures/art/MenuPicture.h"
 #include "engine/physics/CharacterController.h"
+#include "engine/render/Camera.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Mesh.h"
@@ -60,6 +62,26 @@ Handle<MeshRenderer> BodyRenderer(GameObject& model) {
 // neck, pivoted at its feet, across the middle of the view.
 const Vector3 kDragonMountOffset{0, -1.95f, 0.2f};
 
+// The chat screen's live portrait: a camera riding on the creature, framed as the menu pictures
+// are (three quarters of the face). It stays off until a chat with this creature opens; the chat
+// gives it its target texture then, so the flock does not each hold one.
+GameObject* AddPortraitCamera(Scene& s, GameObject& root) {
+    GameObject* go = s.CreateObject("PortraitCamera");
+    go->transform().SetParent(&root.transform(), false);
+    // the menu picture turns the creature; turning the camera back puts it in the creature's frame
+    const Quaternion back = math::Euler(-creature_art::kMenuPictureTurn);
+    const Vector3 eye{-0.4f, 1.45f, -3.6f};
+    const Vector3 target{0.05f, 0.78f, 0};
+    go->transform().localPosition = math::Rotate(back, eye);
+    go->transform().localRotation = back * math::LookRotation(target - eye);
+    auto* camera = go->AddComponent<Camera>();
+    camera->fieldOfView = 40;
+    camera->nearClipPlane = 0.1f;
+    camera->farClipPlane = 200;
+    go->SetActive(false);
+    return go;
+}
+
 GameObject* MakeDragon(Scene& s, CreatureType type) {
     GameObject* root = CreatureObject(s, EnumName(type), 0.45f, 1.5f);
     GameObject* model = creature_art::BuildDragon(s, type, root);
@@ -73,6 +95,7 @@ GameObject* MakeDragon(Scene& s, CreatureType type) {
     dragon->fire = EffectOf(creature_art::AddFireBreath(*model));
     dragon->heartParticles = EffectOf(creature_art::AddHearts(*model));
     dragon->FlyingParticles = EffectOf(creature_art::AddWingTrails(*model));
+    dragon->RenderTextureCamera = AddPortraitCamera(s, *root)->handle();
     return root;
 }
 
@@ -86,6 +109,7 @@ GameObject* MakePony(Scene& s) {
     pony->voxelLayers = LayerMask::Of({PlayerLayers::Default});
     pony->creatureRenderer = BodyRenderer(*model);
     pony->heartParticles = EffectOf(creature_art::AddHearts(*model));
+    pony->RenderTextureCamera = AddPortraitCamera(s, *root)->handle();
     return root;
 }
 

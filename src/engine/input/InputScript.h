@@ -11,7 +11,8 @@
 //   2.0  toggle Fly on        set a toggle button (on|off), reported as a press or release
 //   2.5  key escape           press a key for one frame
 //   3.0  host ADManager Video_CallBack [ARG]   a message from the host application
-// The game adds its own actions (click OBJECT, equip KIND, dump FILE, quit) with AddAction.
+// The game adds its own actions (click OBJECT, type [FIELD] TEXT, equip KIND, dump FILE, quit)
+// with AddAction.
 // Times must not go backwards. A malformed line is reported with its line number.
 //
 // A script is a test: a step that cannot happen must not pass unnoticed. Given the game's names
