@@ -3,13 +3,16 @@
 //
 // Game actions of the script format (see README.md, "Scripted input"):
 //   T click OBJECT     tap the interface object of that name (a message box answer, a button)
+//   T type [FIELD] TEXT  type TEXT (quoted when it has spaces) into the input field of that name,
+//                      or without a name into the field that has the focus, then press Enter
 //   T equip KIND       hold the catalogue entry of that block kind (BlockObj::BlockType name)
 //   T dump FILE        write the state dump to FILE now
 //   T quit             end the run (the game saves as on any quit)
-// A click that reaches nothing of that name, an equip without that entry or without a player,
-// and a dump that cannot be written fail the script (see InputScript.h); the runners report it
-// with ReportScriptFailure. The script lives across scene loads, so a script may go to the start
-// screen and back (click "Main Menu", then the start screen's buttons).
+// A click that reaches nothing of that name, a type with no such field (or, unnamed, no field with
+// the focus), an equip without that entry or without a player, and a dump that cannot be written
+// fail the script (see InputScript.h); the runners report it with ReportScriptFailure. The script
+// lives across scene loads, so a script may go to the start screen and back (click "Main Menu",
+// then the start screen's buttons).
 #pragma once
 
 #include <string>

@@ -9,6 +9,7 @@
 #include "engine/scene/Scene.h"
 #include "engine/scene/Transform.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/RectTransform.h"
 #include "player/MoxInputController.h"
 #include "player/PlayerRig.h"
 #include "shell/GameManager.h"
@@ -41,6 +42,9 @@ CreatureRig BuildCreatureRig(Scene& s, World* world, PhysicsWorld* physics, Game
         // the touch controls, whose look pad covers the right of the screen and would take the taps
         Transform* touch = hud->transform().Find("Touch Controls");
         rig.panel->transform().SetSiblingIndex(touch ? touch->GetSiblingIndex() + 1 : 1);
+        // shown, their round buttons fill the bottom right: the panel stands clear of them, inward
+        if (touch && touch->gameObject()->activeSelf())
+            if (auto* rect = rig.panel->GetComponent<ui::RectTransform>()) rect->anchoredPosition.x = -360;
         rig.menu = rig.panel->AddComponent<PonyMenu>();
         rig.menu->gameManager = manager;
         if (input) {
