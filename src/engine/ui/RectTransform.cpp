@@ -17,14 +17,16 @@ bool IsRootCanvasObject(const GameObject* go) {
 // The element's rect in its own space and the placement of that space in its canvas.
 void Compute(const RectTransform& rt, Rect& local, Placement& placement) {
     const GameObject* go = rt.gameObject();
-    if (IsRootCanvasObject(go)) {
-        local = go->GetComponent<Canvas>()->CanvasRectFor(GetCanvasScreen());
+    // one canvas lookup a level: component lookups are the cost of laying out long lists
+    if (const Canvas* canvas = go->GetComponent<Canvas>(); canvas && canvas->isRootCanvas()) {
+        local = canvas->CanvasRectFor(GetCanvasScreen());
         placement = Placement{};
         return;
     }
     Rect parentLocal{};
     Placement parentPlacement{};
-    if (const RectTransform* parent = rt.parentRect())
+    const Transform* parentTransform = go->transform().parent();
+    if (const RectTransform* parent = parentTransform ? parentTransform->gameObject()->GetComponent<RectTransform>() : nullptr)
         Compute(*parent, parentLocal, parentPlacement);
 
     Vector2 parentSize = parentLocal.size();
