@@ -31,7 +31,7 @@ foreach(size IN ITEMS 48 64 128 256)
 endforeach()
 add_custom_target(emberwild_icons ALL DEPENDS ${ew_icon_files})
 
-# the desktop entry (freedesktop.org Desktop Entry Specification 1.5)
+# the desktop entry (freedesktop.org desktop entry format, version 1.5)
 set(ew_desktop ${CMAKE_BINARY_DIR}/emberwild.desktop)
 file(WRITE ${ew_desktop} "[Desktop Entry]
 Type=Application

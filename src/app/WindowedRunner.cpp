@@ -81,23 +81,27 @@ int WriteAtlas(const Options& options) {
     return 0;
 }
 
-int RunWindowed(const Options& options) {
-    const bool scripted = options.frames >= 0;
+bool OpenWindow(const Options& options, bool vsync, std::unique_ptr<Window>& window, std::unique_ptr<Renderer>& renderer) {
     WindowConfig config;
     config.width = options.width;
     config.height = options.height;
-    config.vsync = !scripted;
+    config.vsync = vsync;
     std::string error;
-    std::unique_ptr<Window> window = Window::Create(config, &error);
-    if (!window) {
+    window = Window::Create(config, &error);
+    if (window) renderer = Renderer::Create(&error);
+    if (!window || !renderer) {
         std::fprintf(stderr, "emberwild: %s\n", error.c_str());
-        return 2;
+        return false;
     }
-    std::unique_ptr<Renderer> renderer = Renderer::Create(&error);
-    if (!renderer) {
-        std::fprintf(stderr, "emberwild: %s\n", error.c_str());
-        return 2;
-    }
+    return true;
+}
+
+int RunWindowed(const Options& options) {
+    const bool scripted = options.frames >= 0;
+    std::unique_ptr<Window> window;
+    std::unique_ptr<Renderer> renderer;
+    if (!OpenWindow(options, !scripted, window, renderer)) return 2;
+    std::string error;
     Log::Info("window: " + window->videoDriver() + ", " + window->glRenderer());
     art::RegisterGameTextures();
 

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "app/Options.h"
+#include "app/WindowedRunner.h"
 #include "creatures/art/CreatureAnimators.h"
 #include "creatures/art/CreatureEffects.h"
 #include "creatures/art/CreatureIcons.h"
@@ -363,23 +364,11 @@ bool SaveFrame(Renderer& renderer, const std::string& path) {
 }  // namespace
 
 int RunGallery(const Options& options) {
-    WindowConfig config;
-    config.width = options.width;
-    config.height = options.height;
     const bool scripted = options.frames >= 0 || !options.screenshotFile.empty();
     const std::int64_t frames = options.frames >= 0 ? options.frames : 60;
-    config.vsync = !scripted;
-    std::string error;
-    std::unique_ptr<Window> window = Window::Create(config, &error);
-    if (!window) {
-        std::fprintf(stderr, "emberwild: %s\n", error.c_str());
-        return 2;
-    }
-    std::unique_ptr<Renderer> renderer = Renderer::Create(&error);
-    if (!renderer) {
-        std::fprintf(stderr, "emberwild: %s\n", error.c_str());
-        return 2;
-    }
+    std::unique_ptr<Window> window;
+    std::unique_ptr<Renderer> renderer;
+    if (!OpenWindow(options, !scripted, window, renderer)) return 2;
     window->SetTitle("Emberwild gallery: " + options.gallery);
     RegisterCreatureTextures();
 

@@ -13,8 +13,8 @@ VoxelBox B(float x0, float y0, float z0, float x1, float y1, float z1, Paint pai
 
 // A left part and its mirror image on the right, under the right-hand copy of its parent when
 // the parent is a left part too.
-void AddSidePair(ModelSpec& model, PartSpec left, const std::string& rightName, const std::string& rightParent = "") {
-    PartSpec right = left;
+void AddSidePair(ModelPlan& model, PartPlan left, const std::string& rightName, const std::string& rightParent = "") {
+    PartPlan right = left;
     right.name = rightName;
     if (!rightParent.empty())
         right.parent = rightParent;
@@ -29,12 +29,12 @@ void AddSidePair(ModelSpec& model, PartSpec left, const std::string& rightName, 
 
 }  // namespace
 
-ModelSpec DragonSpec() {
-    ModelSpec m;
+ModelPlan DragonPlan() {
+    ModelPlan m;
     m.name = "Dragon";
     m.voxelSize = 0.08f;
 
-    PartSpec body{"Body", "", {0, 7.5f, 0}, {0, 0, 0}, {}};
+    PartPlan body{"Body", "", {0, 7.5f, 0}, {0, 0, 0}, {}};
     body.boxes = {
         B(-4, -3, -6, 4, 4, 6),                            // torso
         B(-3.5f, -2.5f, 6, 3.5f, 3.5f, 7.5f),              // chest
@@ -48,7 +48,7 @@ ModelSpec DragonSpec() {
         body.boxes.push_back(B(-0.5f, 4, s[0], 0.5f, s[1], s[0] + 1.5f, Paint::Accent));
     m.parts.push_back(body);
 
-    PartSpec neck{"Neck", "Body", {0, 2.5f, 6.5f}, {25, 0, 0}, {}};
+    PartPlan neck{"Neck", "Body", {0, 2.5f, 6.5f}, {25, 0, 0}, {}};
     neck.boxes = {
         B(-2, -1, -2, 2, 7, 2),
         B(-1.5f, -0.5f, 2, 1.5f, 6.5f, 2.6f, Paint::Belly),
@@ -57,7 +57,7 @@ ModelSpec DragonSpec() {
     };
     m.parts.push_back(neck);
 
-    PartSpec head{"Head", "Neck", {0, 7, 0.25f}, {-25, 0, 0}, {}};
+    PartPlan head{"Head", "Neck", {0, 7, 0.25f}, {-25, 0, 0}, {}};
     head.boxes = {
         B(-3, -1.5f, -2.5f, 3, 3.5f, 3),              // skull
         B(-2, -1.5f, 3, 2, 1.5f, 7),                  // snout
@@ -70,7 +70,7 @@ ModelSpec DragonSpec() {
     AddMirrored(head.boxes, B(-1.75f, -2, 5.25f, -1.25f, -1.5f, 5.75f, Paint::Teeth));  // fangs
     m.parts.push_back(head);
 
-    PartSpec jaw{"Jaw", "Head", {0, -1.5f, -0.5f}, {0, 0, 0}, {}};
+    PartPlan jaw{"Jaw", "Head", {0, -1.5f, -0.5f}, {0, 0, 0}, {}};
     jaw.boxes = {
         B(-1.75f, -1.75f, 0, 1.75f, 0, 7.25f),
         B(-1.25f, 0, 0.75f, 1.25f, 0.25f, 6.75f, Paint::Dark),  // the inside of the mouth
@@ -79,19 +79,19 @@ ModelSpec DragonSpec() {
     AddMirrored(jaw.boxes, B(-1.5f, 0, 6.25f, -1, 0.5f, 6.75f, Paint::Teeth));
     m.parts.push_back(jaw);
 
-    PartSpec eye{"EyeL", "Head", {-3, 1.25f, 1.25f}, {0, 0, 0}, {}};
+    PartPlan eye{"EyeL", "Head", {-3, 1.25f, 1.25f}, {0, 0, 0}, {}};
     eye.boxes = {B(-0.5f, -1, -1, 0.25f, 1, 1, Paint::Eye),
                  B(-0.75f, -0.75f, -0.25f, -0.25f, 0.75f, 0.75f, Paint::Pupil)};
     AddSidePair(m, eye, "EyeR");
 
-    PartSpec frontLeg{"LegFL", "Body", {-3.25f, -1, 4.25f}, {0, 0, 0}, {B(-1.25f, -3, -1.5f, 1.25f, 1, 1.5f)}};
-    PartSpec frontLower{"LegFLLower",
+    PartPlan frontLeg{"LegFL", "Body", {-3.25f, -1, 4.25f}, {0, 0, 0}, {B(-1.25f, -3, -1.5f, 1.25f, 1, 1.5f)}};
+    PartPlan frontLower{"LegFLLower",
                         "LegFL",
                         {0, -3, 0},
                         {0, 0, 0},
                         {B(-1, -2.5f, -1.25f, 1, 0, 1.25f), B(-1.25f, -3.5f, -1.25f, 1.25f, -2.5f, 2)}};
-    PartSpec backLeg{"LegBL", "Body", {-3.5f, -1, -3.5f}, {0, 0, 0}, {B(-1.5f, -3, -2, 1.5f, 1.5f, 2)}};
-    PartSpec backLower{"LegBLLower",
+    PartPlan backLeg{"LegBL", "Body", {-3.5f, -1, -3.5f}, {0, 0, 0}, {B(-1.5f, -3, -2, 1.5f, 1.5f, 2)}};
+    PartPlan backLower{"LegBLLower",
                        "LegBL",
                        {0, -3, -0.25f},
                        {0, 0, 0},
@@ -105,28 +105,28 @@ ModelSpec DragonSpec() {
     AddSidePair(m, backLeg, "LegBR");
     AddSidePair(m, backLower, "LegBRLower", "LegBR");
 
-    PartSpec tail1{"Tail1", "Body", {0, 0.5f, -6}, {-12, 0, 0}, {}};
+    PartPlan tail1{"Tail1", "Body", {0, 0.5f, -6}, {-12, 0, 0}, {}};
     tail1.boxes = {B(-2.5f, -2, -4, 2.5f, 2.5f, 0.5f), B(-2, -2.5f, -3.5f, 2, -2, 0.5f, Paint::Belly),
                    B(-0.5f, 2.5f, -3, 0.5f, 3.75f, -1.5f, Paint::Accent)};
-    PartSpec tail2{"Tail2", "Tail1", {0, 0.25f, -4}, {6, 0, 0}, {}};
+    PartPlan tail2{"Tail2", "Tail1", {0, 0.25f, -4}, {6, 0, 0}, {}};
     tail2.boxes = {B(-2, -1.5f, -4, 2, 2, 0.25f), B(-1.5f, -2, -3.5f, 1.5f, -1.5f, 0.25f, Paint::Belly),
                    B(-0.5f, 2, -3, 0.5f, 3, -1.5f, Paint::Accent)};
-    PartSpec tail3{"Tail3", "Tail2", {0, 0.25f, -4}, {6, 0, 0}, {}};
+    PartPlan tail3{"Tail3", "Tail2", {0, 0.25f, -4}, {6, 0, 0}, {}};
     tail3.boxes = {B(-1.5f, -1.25f, -4, 1.5f, 1.5f, 0.25f), B(-0.5f, 1.5f, -3, 0.5f, 2.25f, -1.75f, Paint::Accent)};
-    PartSpec tail4{"Tail4", "Tail3", {0, 0, -4}, {5, 0, 0}, {}};
+    PartPlan tail4{"Tail4", "Tail3", {0, 0, -4}, {5, 0, 0}, {}};
     tail4.boxes = {B(-1, -1, -3.5f, 1, 1, 0.25f), B(-2.25f, -0.5f, -6, 2.25f, 0.5f, -3.5f, Paint::Accent),
                    B(-1.25f, -0.5f, -7.25f, 1.25f, 0.5f, -6, Paint::Accent),
                    B(-0.5f, -0.5f, -8, 0.5f, 0.5f, -7.25f, Paint::Accent)};
     m.parts.insert(m.parts.end(), {tail1, tail2, tail3, tail4});
 
-    PartSpec wing{"WingL", "Body", {-3.5f, 3.5f, 3}, {0, 0, 0}, {}};
+    PartPlan wing{"WingL", "Body", {-3.5f, 3.5f, 3}, {0, 0, 0}, {}};
     wing.boxes = {
         B(-6, -0.75f, -0.75f, 0, 0.75f, 0.75f, Paint::Bone),
         B(-6, -0.25f, -6.5f, -0.5f, 0.25f, -0.75f, Paint::Membrane),
         B(-4, -0.25f, -8, -0.5f, 0.25f, -6.5f, Paint::Membrane),
         B(-6.5f, 0.75f, -0.5f, -5.5f, 1.75f, 0.5f, Paint::Claw),
     };
-    PartSpec wingTip{"WingLTip", "WingL", {-6, 0, 0}, {0, 0, 0}, {}};
+    PartPlan wingTip{"WingLTip", "WingL", {-6, 0, 0}, {0, 0, 0}, {}};
     wingTip.boxes = {
         B(-6, -0.6f, -0.6f, 0, 0.6f, 0.6f, Paint::Bone),
         B(-6, -0.2f, -5.5f, 0, 0.2f, -0.6f, Paint::Membrane),

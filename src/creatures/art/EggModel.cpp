@@ -49,13 +49,13 @@ void AddSpot(std::vector<VoxelBox>& boxes, float y, float size, int dx, int dz, 
 
 }  // namespace
 
-ModelSpec EggSpec() {
-    ModelSpec m;
+ModelPlan EggPlan() {
+    ModelPlan m;
     m.name = "Egg";
     m.voxelSize = 0.08f;
-    m.parts.push_back(PartSpec{"Egg", "", {0, 0, 0}, {0, 0, 0}, {}});
+    m.parts.push_back(PartPlan{"Egg", "", {0, 0, 0}, {0, 0, 0}, {}});
 
-    PartSpec bottom{"EggBottom", "Egg", {0, 0, 0}, {0, 0, 0}, {}};
+    PartPlan bottom{"EggBottom", "Egg", {0, 0, 0}, {0, 0, 0}, {}};
     for (float y = 0; y < kSplit; ++y)
         AddSlab(bottom.boxes, y, y + 1, Radius(y + 0.5f), 0, Paint::Shell);
     {
@@ -83,7 +83,7 @@ ModelSpec EggSpec() {
         AddSpot(bottom.boxes, s.y, s.size, s.dx, s.dz, s.along, 0, s.paint);
     m.parts.push_back(bottom);
 
-    PartSpec top{"EggTop", "Egg", {0, kSplit, 0}, {0, 0, 0}, {}};
+    PartPlan top{"EggTop", "Egg", {0, kSplit, 0}, {0, 0, 0}, {}};
     for (float y = kSplit; y < kHeight; ++y)
         AddSlab(top.boxes, y, y + 1, Radius(y + 0.5f), kSplit, Paint::Shell);
     AddSlab(top.boxes, kSplit - 0.05f, kSplit + 0.5f, Radius(kSplit + 0.5f) - 1, kSplit, Paint::Dark);

@@ -17,7 +17,7 @@ namespace {
 
 // What every copy of a creature shares within one engine.
 struct CreatureArtCache {
-    ModelSpec dragon = DragonSpec(), pony = PonySpec(), egg = EggSpec();
+    ModelPlan dragon = DragonPlan(), pony = PonyPlan(), egg = EggPlan();
     std::array<std::vector<std::shared_ptr<Mesh>>, Creature::kCreatureTypeCount> dragonMeshes;
     std::vector<std::shared_ptr<Mesh>> ponyMeshes, eggMeshes;
     std::shared_ptr<const anim::AnimatorController> dragonController, ponyController, eggController;
@@ -28,7 +28,7 @@ CreatureArtCache& Cache(Scene& scene) {
     return services.Get<CreatureArtCache>();
 }
 
-GameObject* Build(Scene& scene, GameObject* parent, const ModelSpec& spec, const Palette& palette,
+GameObject* Build(Scene& scene, GameObject* parent, const ModelPlan& plan, const Palette& palette,
                   std::vector<std::shared_ptr<Mesh>>& meshes,
                   std::shared_ptr<const anim::AnimatorController>& controller,
                   std::shared_ptr<anim::AnimatorController> (*make)()) {
@@ -36,7 +36,7 @@ GameObject* Build(Scene& scene, GameObject* parent, const ModelSpec& spec, const
     GameObject* model = scene.CreateObject("Model", parent);
     if (parent)
         model->layer = parent->layer;
-    BuildParts(scene, *model, spec, palette, &meshes);
+    BuildParts(scene, *model, plan, palette, &meshes);
     if (!controller)
         controller = make();
     model->AddComponent<anim::Animator>()->controller = controller;

@@ -23,9 +23,9 @@ class Animator;
 
 namespace ew::creature_art {
 
-ModelSpec DragonSpec();
-ModelSpec PonySpec();
-ModelSpec EggSpec();
+ModelPlan DragonPlan();
+ModelPlan PonyPlan();
+ModelPlan EggPlan();
 
 // The model under `parent` (or a new root when null), named "Model", with its parts and an
 // animator on the model object playing the kind's state machine.

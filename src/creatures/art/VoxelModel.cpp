@@ -81,27 +81,27 @@ void AddMirrored(std::vector<VoxelBox>& boxes, const VoxelBox& box) {
     boxes.push_back(MirrorX(box));
 }
 
-const PartSpec* ModelSpec::Find(const std::string& part) const {
-    for (const PartSpec& p : parts)
+const PartPlan* ModelPlan::Find(const std::string& part) const {
+    for (const PartPlan& p : parts)
         if (p.name == part)
             return &p;
     return nullptr;
 }
 
-Vector3 ModelSpec::ModelPivot(const std::string& part) const {
-    const PartSpec* p = Find(part);
+Vector3 ModelPlan::ModelPivot(const std::string& part) const {
+    const PartPlan* p = Find(part);
     if (!p)
         return Vector3(0);
     if (p->parent.empty())
         return p->pivot;
     // the parent's frame: its pivot and its rotations down from the root
     Quaternion rotation(1, 0, 0, 0);
-    for (const PartSpec* up = Find(p->parent); up; up = up->parent.empty() ? nullptr : Find(up->parent))
+    for (const PartPlan* up = Find(p->parent); up; up = up->parent.empty() ? nullptr : Find(up->parent))
         rotation = math::Euler(up->rest) * rotation;
     return ModelPivot(p->parent) + rotation * p->pivot;
 }
 
-std::shared_ptr<Mesh> BuildPartMesh(const ModelSpec& model, const PartSpec& part, const Palette& palette) {
+std::shared_ptr<Mesh> BuildPartMesh(const ModelPlan& model, const PartPlan& part, const Palette& palette) {
     auto mesh = std::make_shared<Mesh>();
     mesh->name = model.name + "/" + part.name;
     const float zBase = model.ModelPivot(part.name).z;
@@ -124,7 +124,7 @@ std::shared_ptr<Mesh> BuildPartMesh(const ModelSpec& model, const PartSpec& part
     return mesh;
 }
 
-void BuildParts(Scene& scene, GameObject& root, const ModelSpec& model, const Palette& palette,
+void BuildParts(Scene& scene, GameObject& root, const ModelPlan& model, const Palette& palette,
                 std::vector<std::shared_ptr<Mesh>>* meshes) {
     std::vector<GameObject*> made;
     made.reserve(model.parts.size());
@@ -132,7 +132,7 @@ void BuildParts(Scene& scene, GameObject& root, const ModelSpec& model, const Pa
     if (meshes && !cached)
         meshes->clear();
     for (std::size_t i = 0; i < model.parts.size(); ++i) {
-        const PartSpec& part = model.parts[i];
+        const PartPlan& part = model.parts[i];
         GameObject* parent = &root;
         for (std::size_t j = 0; j < i; ++j)
             if (model.parts[j].name == part.parent)

@@ -54,7 +54,7 @@ struct VoxelBox {
     Paint paint = Paint::Main;
 };
 
-struct PartSpec {
+struct PartPlan {
     std::string name;
     std::string parent;  // empty: the model's root
     Vector3 pivot{0};    // in the parent part's voxels
@@ -62,12 +62,12 @@ struct PartSpec {
     std::vector<VoxelBox> boxes;
 };
 
-struct ModelSpec {
+struct ModelPlan {
     std::string name;
     float voxelSize = 0.08f;
-    std::vector<PartSpec> parts;  // parents before their children
+    std::vector<PartPlan> parts;  // parents before their children
 
-    const PartSpec* Find(const std::string& part) const;
+    const PartPlan* Find(const std::string& part) const;
     // The part's pivot in model voxels with every rest rotation applied.
     Vector3 ModelPivot(const std::string& part) const;
 };
@@ -94,12 +94,12 @@ void AddMirrored(std::vector<VoxelBox>& boxes, const VoxelBox& box);
 
 // The mesh of one part: every face of every box, outward facing (clockwise through the camera),
 // flat normals, colours from the palette, one texture repeat per voxel.
-std::shared_ptr<Mesh> BuildPartMesh(const ModelSpec& model, const PartSpec& part, const Palette& palette);
+std::shared_ptr<Mesh> BuildPartMesh(const ModelPlan& model, const PartPlan& part, const Palette& palette);
 
 // The part objects under `root`, one per part with a MeshFilter and a MeshRenderer drawing the
 // "CreatureVoxel" texture, at their pivots and rest rotations. Meshes come from `meshes` when it
 // holds them already (one model's parts in table order), else are made and stored there.
-void BuildParts(Scene& scene, GameObject& root, const ModelSpec& model, const Palette& palette,
+void BuildParts(Scene& scene, GameObject& root, const ModelPlan& model, const Palette& palette,
                 std::vector<std::shared_ptr<Mesh>>* meshes = nullptr);
 
 // The bevelled voxel texture, and its registration under "CreatureVoxel".

@@ -107,11 +107,11 @@ TEST(CreatureModels, HaveTheirPartsStandAtThePivotAndAreSymmetric) {
 }
 
 TEST(CreatureModels, FacesPointOutOfTheirBoxesAndRunClockwiseSeenFromOutside) {
-    ModelSpec spec;
-    spec.voxelSize = 0.5f;
-    spec.parts.push_back(PartSpec{"Block", "", {0, 0, 0}, {0, 0, 0}, {VoxelBox{{-1, 0, -2}, {1, 3, 2}, Paint::Main}}});
+    ModelPlan plan;
+    plan.voxelSize = 0.5f;
+    plan.parts.push_back(PartPlan{"Block", "", {0, 0, 0}, {0, 0, 0}, {VoxelBox{{-1, 0, -2}, {1, 3, 2}, Paint::Main}}});
     Palette palette;
-    auto mesh = BuildPartMesh(spec, spec.parts[0], palette);
+    auto mesh = BuildPartMesh(plan, plan.parts[0], palette);
     ASSERT_EQ(mesh->vertices.size(), 24u);
     ASSERT_EQ(mesh->triangles.size(), 36u);
     const Vector3 centre(0, 0.75f, 0);
