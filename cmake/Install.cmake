@@ -6,12 +6,14 @@
 #   share/doc/emberwild/README.md
 # and `cpack -G DEB` in the build folder makes a Debian package of the same files under /usr.
 # The installed game finds its assets beside its binary (../share/emberwild, see
-# worldgen/ModelLoader.cpp); a game run from the build folder uses the source tree's.
+# worldgen/ModelLoader.cpp and inventory/items/ItemCatalogue.cpp); a game run from the build
+# folder uses the source tree's.
 include(GNUInstallDirs)
 
 set(EW_INSTALL_ASSET_DIR ${CMAKE_INSTALL_DATADIR}/emberwild)
 file(RELATIVE_PATH ew_assets_from_bin ${CMAKE_INSTALL_FULL_BINDIR} ${CMAKE_INSTALL_FULL_DATADIR}/emberwild)
 target_compile_definitions(emberwild_worldgen PRIVATE EW_INSTALLED_ASSETS="${ew_assets_from_bin}")
+target_compile_definitions(emberwild_inventory_items PRIVATE EW_INSTALLED_ASSETS="${ew_assets_from_bin}")
 
 install(TARGETS emberwild-save RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 install(DIRECTORY ${EW_ASSET_DIR}/ DESTINATION ${EW_INSTALL_ASSET_DIR})

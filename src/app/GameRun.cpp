@@ -14,6 +14,10 @@
 #include "engine/scene/SceneManager.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/InputField.h"
+#include "blocks/BlockUIItem.h"
+#include "inventory/EggController.h"
+#include "inventory/InventoryController.h"
+#include "persistence/prefs/Serialization.h"
 #include "player/BlockTargeting.h"
 #include "player/GameBindings.h"
 #include "player/MoxFirstPersonController.h"
@@ -134,6 +138,48 @@ int ReportScriptFailure(Engine& engine, const std::string& path) {
     return 2;
 }
 
+namespace {
+
+// The block menu as the player sees it and what the store keeps of it, as a field and a comma
+// (nothing without a menu).
+std::string DumpInventory(const InventoryController* menu) {
+    if (!menu) return {};
+    JsonWriter w(false);
+    w.BeginObject();
+    w.Field("open", menu->InventoryPanel && menu->InventoryPanel->activeSelf());
+    w.Field("selected", menu->selectedPos);
+    w.Key("quickBar").BeginArray();
+    for (const BlockUIItem* slot : menu->selectionButtons) {
+        const char* kind = slot && slot->CurrentBlock ? EnumName(slot->CurrentBlock->type) : nullptr;
+        w.Value(kind ? kind : "");
+    }
+    w.EndArray();
+    w.Key("unlockedBlocks").BeginArray();
+    for (const BlockObj* entry : menu->blockObjs) {
+        if (entry->CheckIfUnlocked()) w.Value(EnumName(entry->type));
+    }
+    w.EndArray();
+    w.Key("videos").BeginObject();
+    for (auto c : {BlockObj::BlockCategory::Basic, BlockObj::BlockCategory::Special, BlockObj::BlockCategory::Flower,
+                   BlockObj::BlockCategory::House})
+        w.Field(EnumName(c), Serialization::GetVideosWatched(c));
+    w.EndObject();
+    w.Key("unlockedDragons").BeginArray();
+    for (int i = 0; i < Creature::kCreatureTypeCount; ++i) {
+        const auto kind = static_cast<Creature::CreatureType>(i);
+        if (Serialization::GetCreatureUnlocked(kind)) w.Value(EnumName(kind));
+    }
+    w.EndArray();
+    const EggController* egg = menu->eggController;
+    w.Field("eggScreen", egg && egg->eggCanvas && egg->eggCanvas->activeInHierarchy());
+    w.Field("allBlocksUnlocked", menu->allBlocksUnlocked);
+    w.Field("allDragonsUnlocked", menu->allDragonsUnlocked);
+    w.EndObject();
+    return "\"inventory\": " + w.str() + ",";
+}
+
+}  // namespace
+
 std::string DumpGameSceneState(Engine& engine, const GameScene& game) {
     // off the game scene (back at the start screen) the objects `game` points to are gone
     if (engine.scenes().activeSceneName() != kGameScene)
@@ -166,11 +212,12 @@ std::string DumpGameSceneState(Engine& engine, const GameScene& game) {
         w.EndObject();
     }
     w.EndObject();
+    const std::string menu = DumpInventory(game.inventory);
     // insert after the opening brace of the game state
     std::size_t brace = base.find('{');
     if (brace == std::string::npos)
         return base;
-    return base.substr(0, brace + 1) + "\"player\": " + w.str() + "," + base.substr(brace + 1);
+    return base.substr(0, brace + 1) + "\"player\": " + w.str() + "," + menu + base.substr(brace + 1);
 }
 
 }  // namespace ew::app

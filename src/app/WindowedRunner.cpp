@@ -209,8 +209,10 @@ int RunWindowed(const Options& options) {
             return code;
         }
         stats.EndFrame();
-        // a panel that holds the game's input (the desktop video) is worked with the pointer
-        if (Input::captured() && window->pointerLocked()) window->SetPointerLocked(false);
+        // a panel that holds the game's input (the desktop video), and the screens that open over
+        // the game (the block menu, the egg and reward screens), are worked with the pointer
+        if (window->pointerLocked() && (Input::captured() || (!spectating && ScreenOverGame(engine))))
+            window->SetPointerLocked(false);
         bool lastScripted = scripted && frame + 1 >= options.frames;
         if (lastScripted && !options.screenshotFile.empty() && !SaveFrame(*renderer, options.screenshotFile)) exitCode = 1;
         if (wantShot) SaveScreenshotToDataFolder(*renderer);

@@ -4,6 +4,9 @@
 
 #include "blocks/BlockMatMover.h"
 #include "blocks/Catalogue.h"
+#include "blocks/DecorationBlocks.h"
+#include "blocks/DoorBlocks.h"
+#include "blocks/FenceBlocks.h"
 #include "engine/render/Camera.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Mesh.h"
@@ -18,6 +21,11 @@ constexpr std::array<Dir, 6> kFaces = {Dir::up, Dir::down, Dir::north, Dir::east
 
 struct ModelData {
     std::shared_ptr<Mesh> mesh;
+    // the scene object that gives a shaped kind its look (a door, a ladder...), and the scale
+    // that fits it into one cell
+    const char* look = nullptr;
+    float lookScale = 1;
+    float lookYaw = 0;  // turned to the icon camera where the object is a flat panel
     const char* material = "Opaque";
     bool strip = false;  // made for the first strip: a mover shifts it
     int xPos = 0, yPos = 0;
@@ -53,6 +61,20 @@ ModelData MakeModelData(BlockObj::BlockType type) {
     out.mesh->RecalculateNormals();
     out.mesh->MarkChanged();
     if (block->IsTransparent()) out.material = block->ShouldCollide() ? "Transparent" : "Cutout";
+    if (const auto* door = dynamic_cast<const DoorLikeBlock*>(block.get())) {
+        out.look = door->TemplatePath();
+        const bool trapdoor = dynamic_cast<const BlockTrapdoor*>(block.get()) != nullptr;
+        out.lookScale = trapdoor ? 1.0f : 0.5f;  // a door is two cells tall
+        out.lookYaw = trapdoor ? 0.0f : -45.0f;
+    } else if (dynamic_cast<const BlockTorchWall*>(block.get())) {
+        out.look = BlockTorchWall::kTemplate;
+    } else if (dynamic_cast<const BlockPoop*>(block.get())) {
+        out.look = BlockPoop::kTemplate;
+    } else if (dynamic_cast<const BlockRainbow*>(block.get())) {
+        out.look = BlockRainbow::kTemplate;
+    } else if (dynamic_cast<const BlockLadder*>(block.get())) {
+        out.look = BlockLadder::kTemplate;
+    }
     return out;
 }
 
@@ -81,6 +103,14 @@ const Template* BlockModelTemplate(Scene& scene, BlockObj::BlockType type) {
             mover->XPos = data.xPos;
             mover->YPos = data.yPos;
             mover->Apply();
+        }
+        // the look of a shaped kind, where the scene has it (the world's templates)
+        if (const Template* look = data.look ? s.LoadTemplate(data.look) : nullptr) {
+            if (GameObject* copy = s.Instantiate(look, Vector3(0), math::Identity(), go)) {
+                copy->transform().localPosition = Vector3(0);
+                copy->transform().localScale = Vector3(data.lookScale);
+                copy->transform().localRotation = math::Euler(0, data.lookYaw, 0);
+            }
         }
         return go;
     });

@@ -2,8 +2,9 @@
 // name): the model the menu icon renders and the player holds in the hand. A model is the kind's
 // own faces as a lone block draws them (cubes, plant crosses, a torch's stick); a cube whose six
 // tiles are one strip of the atlas is made for the first strip and moved to its own by a
-// BlockMatMover, the way one cube model serves every colour. Kinds whose look is mostly a scene
-// object of their own (doors, ladders, wall torches, rainbows) show only their faces.
+// BlockMatMover, the way one cube model serves every colour. Kinds whose look is a scene object of
+// their own (doors, trapdoors, ladders, wall torches, poop, rainbows) carry a copy of it, scaled
+// into one cell, when the scene has registered those objects' templates.
 //
 // The icon camera looks down at the icon stage (0, 1000, 0) from the south-west at a 30-degree
 // fall, so a unit block fills most of its square picture; its background is see-through.

@@ -76,8 +76,15 @@ std::vector<CatalogueEntry> DefaultCatalogue() {
         C category = CategoryOf(type);
         if (!HasBlockClass(type) || category == C::None)
             continue;
-        int index = seen[category]++;
-        out.push_back({type, category, index < 4 ? 0 : index - 3});
+        // the four kinds every player starts with cost nothing; the rest of a tab unlocks three
+        // at a time, one more video each, so a video never has more than four to give
+        const bool free = type == T::GrassBlock || type == T::Sand || type == T::Gravel || type == T::GravelGrass;
+        if (free) {
+            out.push_back({type, category, 0});
+            continue;
+        }
+        const int index = seen[category]++;
+        out.push_back({type, category, index / 3 + 1});
     }
     return out;
 }

@@ -21,8 +21,9 @@ struct CatalogueEntry {
     int videosToUnlock;
 };
 
-// Every kind with a class and a category, in enumeration order; in each category the first four
-// are free and each later one needs one more video.
+// Every kind with a class and a category, in enumeration order. Grass, sand, gravel and grassy
+// gravel are free (0 videos); the other kinds of a category need 1, 1, 1, 2, 2, 2, 3... videos of
+// that category in enumeration order.
 std::vector<CatalogueEntry> DefaultCatalogue();
 
 }  // namespace ew

@@ -7,6 +7,7 @@
 #include <unordered_set>
 
 #include "creatures/MoxAIController.h"
+#include "creatures/art/MenuPicture.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/render/Camera.h"
@@ -234,15 +235,15 @@ void CreatureManager::OnFixedUpdate(float fixedDeltaTime) {
 
 ui::RawImage* CreatureManager::CreateMenuIcon(Camera* renderCam, ui::RawImage* rawImage, const Creature& creature) {
     GameObject* copy = CreateCreature(Vector3(0), creature);
-    rt = std::make_shared<RenderTexture>(256, 256, 16);
-    if (renderCam)
-        renderCam->targetTexture = rt;
-    if (copy) {
-        copy->transform().SetPosition(Vector3(0, 2000, 0));
-        copy->transform().SetRotation(math::Euler(0, 150, 0));
+    // drawn posed as the kind first stands; without a renderer the texture stays empty
+    std::shared_ptr<RenderTexture> picture =
+        copy && renderCam ? creature_art::DrawMenuPicture(*renderCam, *copy) : nullptr;
+    if (!picture) {
+        picture = std::make_shared<RenderTexture>(256, 256, 16);
+        if (renderCam)
+            renderCam->targetTexture = picture;
     }
-    if (renderCam)
-        renderCam->Render();
+    rt = picture;
     if (copy)
         scene().DestroyImmediate(copy);
     if (rawImage)

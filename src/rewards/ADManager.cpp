@@ -56,6 +56,17 @@ void ADManager::Video_CallBack() {
     }
 }
 
+ADManager::CallBack ADManager::OnceOnly(CallBack callBack) {
+    if (!callBack) return nullptr;
+    auto pending = std::make_shared<CallBack>(std::move(callBack));
+    return [pending] {
+        // taken out before it runs: a report arriving while it runs finds nothing left to grant
+        CallBack once = std::move(*pending);
+        *pending = nullptr;
+        if (once) once();
+    };
+}
+
 void ADManager::SetCallBack(ADName adName, CallBack callBack) {
     auto index = static_cast<std::size_t>(adName);
     auto& map = CallBackDictionary();

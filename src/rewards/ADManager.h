@@ -30,6 +30,9 @@ public:
     static ADManager* CreateInstance();
     static void InitCallBacks();
     static ADManager* Instance();
+    // `callBack` wrapped to run at most once: a grant given for one request, however often or
+    // late the host reports that video watched.
+    static CallBack OnceOnly(CallBack callBack);
 
     static ADName CurrentAD();
     static CallBackMap& CallBackDictionary();

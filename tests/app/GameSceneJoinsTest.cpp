@@ -17,6 +17,10 @@
 #include "blocks/PlayerFacing.h"
 #include "creatures/CreatureManager.h"
 #include "engine/fs/DataFolder.h"
+#include "inventory/EggController.h"
+#include "inventory/InventoryController.h"
+#include "inventory/PopupVideo.h"
+#include "inventory/VideoWatchReward.h"
 #include "engine/input/Input.h"
 #include "engine/prefs/PreferenceStore.h"
 #include "engine/render/Camera.h"
@@ -140,7 +144,45 @@ TEST(GameSceneWiring, EveryServiceHookAndControlIsConnected) {
     EXPECT_EQ(s.player.input->playerController, s.player.player);
     EXPECT_NE(s.player.player->flyTimeRemainingText, nullptr);
 
+    // the block menu, the egg and reward screens and the free-gift button know each other
+    InventoryController* menu = s.inventory;
+    ASSERT_NE(menu, nullptr);
+    EXPECT_EQ(InventoryController::Instance(), menu);
+    EXPECT_EQ(menu->creatureManager, s.creatures);
+    EXPECT_EQ(menu->playerTransform, &s.player.body->transform());
+    EXPECT_NE(menu->renderCam, nullptr);
+    EXPECT_NE(menu->ponyRenderCam, nullptr);
+    EXPECT_NE(menu->InventoryPanel, nullptr);
+    EXPECT_NE(menu->exclamationMark, nullptr);
+    EXPECT_EQ(menu->selectionButtons.size(), 4u);
+    for (Transform* holder : {menu->basicBlockButtonHolder, menu->specialBlockButtonHolder, menu->flowerBlockButtonHolder,
+                              menu->houseBlockButtonHolder, menu->ponyBlockButtonHolder})
+        EXPECT_NE(holder, nullptr);
+    EXPECT_EQ(menu->ponyButtons.size(), static_cast<std::size_t>(Creature::kCreatureTypeCount));
+    EXPECT_EQ(menu->blockButtons.size(), menu->blockObjs.size()) << "a button for every catalogue entry";
+    ASSERT_NE(menu->eggController, nullptr);
+    EXPECT_EQ(menu->eggController->inventoryController, menu);
+    EXPECT_EQ(menu->eggController->creatureManager, s.creatures);
+    EXPECT_NE(menu->eggController->eggCanvas, nullptr);
+    EXPECT_NE(menu->eggController->eggButton, nullptr);
+    ASSERT_NE(menu->videoWatchReward, nullptr);
+    EXPECT_EQ(menu->videoWatchReward->inventoryController, menu);
+    EXPECT_NE(menu->videoWatchReward->rewardScreen, nullptr);
+    for (auto layer : {menu->screenSpaceCanvas, menu->eggController->screenSpaceCanvas,
+                       menu->videoWatchReward->screenSpaceCanvas, menu->directionalLight,
+                       menu->eggController->directionalLight, menu->videoWatchReward->directionalLight})
+        EXPECT_NE(layer, nullptr) << "the layers the screens hide and show again";
+    EXPECT_TRUE(s.manager->hooks.eggUpdate) << "the egg screen grows its dragon in the game's frame";
+    auto* popup = engine.scene().FindObjectOfType<PopupVideo>(true);
+    ASSERT_NE(popup, nullptr);
+    EXPECT_EQ(popup->inventoryController, menu);
+    EXPECT_EQ(popup->eggController, menu->eggController);
+    EXPECT_EQ(popup->gameManager, s.manager);
+
     // every control of the screens reaches its handler
+    for (const char* name : {"InventoryButton", "EggButton", "UnlockMoreButton", "PopupVideo", "TapArea",
+                             "UnlockMoreBlocksButton"})
+        EXPECT_GT(ButtonListeners(engine.scene(), name), 0) << name;
     for (const char* name : {"Pause", "SettingsButton", "PonyMount", "PonyLove", "PonyChat", "ChatClose"})
         EXPECT_GT(ButtonListeners(engine.scene(), name), 0) << name;
     auto* settings = engine.scene().FindObjectOfType<shell::SettingsController>(true);

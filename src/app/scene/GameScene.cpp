@@ -5,7 +5,14 @@
 #include <memory>
 
 #include "shell/audio/synth/Sounds.h"
-#include "player/BlockPicker.h"
+#include "app/scene/EggScreenRig.h"
+#include "app/scene/InventoryRig.h"
+#include "app/scene/RewardScreenRig.h"
+#include "inventory/PopupVideo.h"
+#include "inventory/EggController.h"
+#include "inventory/InventoryController.h"
+#include "inventory/VideoWatchReward.h"
+#include "engine/scene/SceneManager.h"
 #include "blocks/CatalogueObjects.h"
 #include "shell/utility/ConsolePanel.h"
 #include "app/scene/DayNightRig.h"
@@ -21,6 +28,7 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/render/Camera.h"
+#include "engine/render/Light.h"
 #include "engine/scene/Engine.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
@@ -141,6 +149,8 @@ struct HudScreens {
     GameObject* pause = nullptr;
     GameObject* help = nullptr;  // over the pause panel
     GameObject* settings = nullptr;  // the settings screen's own object, not only its panel
+    GameObject* touchControls = nullptr;  // the on-screen controls (inactive when not shown)
+    shell::PauseControl* pauseControl = nullptr;
     void Raise() const {
         for (GameObject* screen : {pause, help, settings}) {
             if (screen) screen->transform().SetAsLastSibling();
@@ -191,7 +201,7 @@ GameObject* BuildHud(Scene& s, GameScene& out, const GameSceneSettings& settings
         return PlayerDetails(player, world);
     };
     shell::HelpOverlay* help = shell::BuildHelpOverlay(s, root);
-    screens = {pausePanel, help->panel, screen.root};
+    screens = {pausePanel, help->panel, screen.root, touch.root, pauseControl};
     screens.Raise();
     return root;
 }
@@ -229,7 +239,7 @@ GameScene BuildGameScene(Engine& engine, const GameSceneSettings& settings, Phys
 
     shell::GameAudioController* gameAudio = BuildAudio(s, out.view, settings.withMusic);
 
-    // the catalogue entries of every kind, and the desktop's way to choose one until the menu exists
+    // the catalogue entries of every kind
     std::vector<BlockObj*> catalogue = BuildCatalogue(s);
 
     // the game manager owns the order of the frame
@@ -250,17 +260,52 @@ GameScene BuildGameScene(Engine& engine, const GameSceneSettings& settings, Phys
 
     HudScreens screens;
     GameObject* hud = BuildHud(s, out, settings, screens);
-    auto* picker = s.CreateObject("Block Picker")->AddComponent<BlockPicker>();
-    picker->entries = catalogue;
-    picker->player = out.player.player;
-    GameObject* held = Box(s, "HeldBlockName", hud, {0.5f, 0}, {500, 40}, {0, 24});
-    picker->label = Label(held, "", 26, ui::TextAnchor::MiddleCenter);
-    picker->label->raycastTarget = false;
-    held->transform().SetSiblingIndex(1);  // under the screens that open over the game
     // the creatures, their templates and the panel of the companion the player looks at
     out.creatures = BuildCreatureRig(s, out.world.world, &physics, out.manager, hud, out.player.input).manager;
     // the happiness meters, the chat screen and the panel's chat button
-    BuildChatRig(s, out.manager, hud, out.player.firstPerson ? out.player.firstPerson->gameObject() : nullptr);
+    ChatRig chat =
+        BuildChatRig(s, out.manager, hud, out.player.firstPerson ? out.player.firstPerson->gameObject() : nullptr);
+    // the block menu and its quick bar; dragons summoned from it come to the player's body
+    InventoryRig inventory = BuildInventory(s, hud, catalogue, out.creatures,
+                                            out.player.body ? &out.player.body->transform() : nullptr);
+    out.inventory = inventory.controller;
+    // the egg and reward screens draw on a canvas of their own, over the game's, which they hide
+    ui::Canvas* rewardCanvas = ui::CreateCanvas(s, "Reward Canvas");
+    rewardCanvas->sortingOrder = 50;
+    EggScreen egg = BuildEggScreen(s, rewardCanvas->gameObject(), out.creatures, inventory.controller);
+    RewardScreen reward = BuildRewardScreen(s, rewardCanvas->gameObject(), inventory.controller, inventory.blockCamera);
+    // the layers those screens hide and show again: the sun, the game's canvas and the on-screen
+    // controls where they are shown (shown again, hidden ones would appear on a desktop). The
+    // happiness meter in the world shows and hides itself with its companion, so it is left out.
+    GameObject* sun = out.view.sun ? out.view.sun->gameObject() : nullptr;
+    GameObject* controls = screens.touchControls && screens.touchControls->activeSelf() ? screens.touchControls : nullptr;
+    auto layers = [&](auto* screen) {
+        screen->directionalLight = sun;
+        screen->screenSpaceCanvas = hud;
+        screen->playerControls = controls;
+    };
+    layers(inventory.controller);
+    layers(egg.controller);
+    layers(reward.controller);
+    // the in-game buttons hidden under the open menu
+    inventory.controller->playerInteraction = controls;
+    Handle<EggController> eggHandle = egg.controller->handle<EggController>();
+    out.manager->hooks.eggUpdate = [eggHandle](float dt) {
+        if (EggController* e = eggHandle.Get()) e->OnUpdate(dt);
+    };
+    // the free-gift button over the right side of the game's canvas
+    BuildPopupVideo(s, hud, inventory.controller, egg.controller, out.manager);
+    // the chat screen covers the quick bar and the game's buttons; the open menu covers the chat
+    if (chat.chatScreen) chat.chatScreen->transform().SetAsLastSibling();
+    inventory.panel->transform().SetAsLastSibling();
+    // Escape closes the open menu rather than pausing the game under it
+    if (screens.pauseControl) {
+        auto taken = screens.pauseControl->escapeTaken;
+        GameObject* menuPanel = inventory.panel;
+        screens.pauseControl->escapeTaken = [taken, menuPanel] {
+            return (taken && taken()) || menuPanel->activeSelf();
+        };
+    }
     // the screens draw over everything built on the game's canvas, the dialog over them
     screens.Raise();
     ui::Canvas* dialogCanvas = ui::CreateCanvas(s, "MessageBox Canvas");
@@ -269,6 +314,15 @@ GameScene BuildGameScene(Engine& engine, const GameSceneSettings& settings, Phys
     // the texts of the tables the screens registered while being built
     RegisterGameGlyphs();
     return out;
+}
+
+bool ScreenOverGame(Engine& engine) {
+    if (engine.scenes().activeSceneName() != kGameScene) return false;
+    InventoryController* menu = engine.services().Find<InventoryController>();
+    if (!menu) return false;
+    auto shows = [](const GameObject* go) { return go && go->activeInHierarchy(); };
+    return shows(menu->InventoryPanel) || (menu->eggController && shows(menu->eggController->eggCanvas)) ||
+           (menu->videoWatchReward && shows(menu->videoWatchReward->rewardScreen));
 }
 
 void RegisterGameScene(Engine& engine, GameSceneSettings settings, PhysicsWorld& physics,

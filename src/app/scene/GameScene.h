@@ -20,6 +20,7 @@ namespace ew {
 class CreatureManager;
 class Engine;
 class GameManager;
+class InventoryController;
 class PhysicsWorld;
 namespace ui {
 class EventSystem;
@@ -47,6 +48,7 @@ struct GameScene {
     PlayerRig player;
     GameManager* manager = nullptr;
     CreatureManager* creatures = nullptr;
+    InventoryController* inventory = nullptr;
     MoxMessageBox* messageBox = nullptr;
     ui::EventSystem* events = nullptr;
 };
@@ -59,5 +61,9 @@ void RegisterGameScene(Engine& engine, GameSceneSettings settings, PhysicsWorld&
                        std::function<void(GameScene&)> built);
 
 inline constexpr const char* kGameScene = "Game Scene";
+
+// Whether a screen that is worked with the pointer covers the running game: the block menu, the
+// egg screen or the reward screen.
+bool ScreenOverGame(Engine& engine);
 
 }  // namespace ew::app
