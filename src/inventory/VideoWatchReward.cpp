@@ -8,7 +8,9 @@
 // - a tap during the animation stops the animation only; the dimming after a request for more
 //   blocks keeps its 2 s, so the dark panel never stays over the screen;
 // - the start step does not undo a showing that began before the screen's first frame (the
-//   menu shows it and fills it in the same call that makes it active).
+//   menu shows it and fills it in the same call that makes it active);
+// - when the offer lapses (its button settled after its last nudge) the button goes: shown, it
+//   would do nothing when pressed.
 #include "inventory/VideoWatchReward.h"
 
 #include <algorithm>
@@ -244,7 +246,10 @@ Routine VideoWatchReward::Bounce() {
         }
         t.localScale = Vector3(1);
     }
+    // the offer has lapsed: its button would now do nothing, so it goes
     unlockButtonEnabled = false;
+    if (unlockMoreBlocksButton)
+        unlockMoreBlocksButton->gameObject()->SetActive(false);
     firstClick = false;
 }
 

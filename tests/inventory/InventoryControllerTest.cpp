@@ -1,6 +1,6 @@
-// The block menu on the creature fixture (player, creature manager, message box, a scripted host
-// that reports a video in the frame after its request), built by the game's own rig over a small
-// catalogue that each test chooses.
+// The block menu on the reward fixture (player, creature manager, message box, a scripted host
+// that reports a video in the frame after its request, the reward screen), built by the game's
+// own rigs over a small catalogue that each test chooses.
 #include "inventory/InventoryController.h"
 
 #include <gtest/gtest.h>
@@ -9,9 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "app/scene/InventoryRig.h"
 #include "blocks/BlockUIItem.h"
-#include "creatures/CreatureFixture.h"
+#include "RewardFixture.h"
 #include "engine/render/WindowEvent.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
@@ -28,40 +27,11 @@ namespace {
 
 using Category = BlockObj::BlockCategory;
 using Kind = BlockObj::BlockType;
+using Entry = test::CatalogueEntry;
+using test::FreeFourAnd;
 
-struct Entry {
-    Kind type;
-    Category category;
-    int videos;
-};
-
-struct MenuFixture : test::CreatureFixture {
-    std::vector<BlockObj*> catalogue;
-    app::InventoryRig rig;
-    InventoryController* menu = nullptr;
-    EggController* egg = nullptr;
-
-    explicit MenuFixture(const std::vector<Entry>& entries) : CreatureFixture(true, "menu") {
-        host->rewardedMethods = rewards::RewardedPlacementNames();
-        Scene& s = engine.scene();
-        GameObject* root = s.CreateObject("Catalogue");
-        for (const Entry& e : entries) {
-            auto* entry = s.CreateObject(EnumName(e.type), root)->AddComponent<BlockObj>();
-            entry->type = e.type;
-            entry->category = e.category;
-            entry->videosToUnlock = e.videos;
-            entry->blockName = EnumName(e.type);
-            catalogue.push_back(entry);
-        }
-        GameObject* hud = ui::CreateCanvas(s, "Game Canvas")->gameObject();
-        rig = app::BuildInventory(s, hud, catalogue, manager, &rig_body());
-        menu = rig.controller;
-        egg = s.CreateObject("Egg")->AddComponent<EggController>();
-        menu->eggController = egg;
-        Frames(1);
-    }
-    Transform& rig_body() { return rig_player().body->transform(); }
-    PlayerRig& rig_player() { return CreatureFixture::rig; }
+struct MenuFixture : test::RewardFixture {
+    explicit MenuFixture(const std::vector<Entry>& entries) : RewardFixture(entries, "menu") { Frames(1); }
 
     bool Unlocked(Kind k) { return Serialization::GetBlockUnlocked(Serialization::EnumKey(k), false); }
     int Counter(Category c) { return Serialization::GetVideosWatched(c); }
@@ -93,15 +63,6 @@ struct MenuFixture : test::CreatureFixture {
     }
 };
 
-std::vector<Entry> FreeFourAnd(std::vector<Entry> more) {
-    std::vector<Entry> all = {{Kind::GrassBlock, Category::Basic, 0},
-                              {Kind::Sand, Category::Basic, 0},
-                              {Kind::Gravel, Category::Basic, 0},
-                              {Kind::GravelGrass, Category::Basic, 0}};
-    all.insert(all.begin(), more.begin(), more.end());  // scene order: the free kinds come last
-    return all;
-}
-
 TEST(BlockMenu, AFreshInstallationHasTheFourFreeKindsInTheQuickBarAndHoldsTheFirst) {
     MenuFixture f(FreeFourAnd({{Kind::Stone, Category::Basic, 1}, {Kind::Rose, Category::Flower, 1}}));
     for (Kind k : {Kind::GrassBlock, Kind::Sand, Kind::Gravel, Kind::GravelGrass}) {
@@ -117,7 +78,7 @@ TEST(BlockMenu, AFreshInstallationHasTheFourFreeKindsInTheQuickBarAndHoldsTheFir
     const Kind expected[4] = {Kind::GrassBlock, Kind::Sand, Kind::Gravel, Kind::GravelGrass};
     for (std::size_t i = 0; i < 4; ++i) EXPECT_EQ(f.menu->selectionButtons[i]->CurrentBlock->type, expected[i]);
     EXPECT_EQ(f.menu->selectedPos, 0);
-    EXPECT_EQ(f.rig_player().player->currentBlockObj->type, Kind::GrassBlock);
+    EXPECT_EQ(f.rig.player->currentBlockObj->type, Kind::GrassBlock);
     EXPECT_EQ(f.box->currentMessage(), std::nullopt) << "no question at start";
     // each block sits in its own tab, the dragons in theirs
     EXPECT_EQ(f.ButtonOf(Kind::Rose)->transform().parent(), f.menu->flowerBlockButtonHolder);
@@ -167,8 +128,7 @@ TEST(BlockMenu, VideosUnlockTheEntriesWhoseCostTheCounterReachesAtMostFourAVideo
 
 TEST(BlockMenu, TheRewardScreenShowsWhatAVideoUnlockedAndTheOfferIsMadeOnceInARow) {
     MenuFixture f(FreeFourAnd({{Kind::Stone, Category::Basic, 1}, {Kind::Glass, Category::Basic, 2}}));
-    auto* reward = f.engine.scene().CreateObject("Reward Screen")->AddComponent<VideoWatchReward>();
-    f.menu->videoWatchReward = reward;
+    VideoWatchReward* reward = f.reward;
     f.WatchBlockVideo(Category::Basic);
     ASSERT_EQ(reward->blockObjs.size(), 1u);
     EXPECT_EQ(reward->blockObjs[0]->type, Kind::Stone);
@@ -216,7 +176,7 @@ TEST(BlockMenu, ALockedBlockPressedAsksForAVideoOfItsTab) {
     f.menu->SelectBlockPress(2);
     f.ButtonOf(Kind::Rose)->GetComponent<ui::Button>()->onClick.Invoke();
     EXPECT_EQ(f.menu->selectionButtons[2]->CurrentBlock->type, Kind::Rose);
-    EXPECT_EQ(f.rig_player().player->currentBlockObj->type, Kind::Rose);
+    EXPECT_EQ(f.rig.player->currentBlockObj->type, Kind::Rose);
     // declining a video changes nothing
     MenuFixture g(FreeFourAnd({{Kind::Rose, Category::Flower, 1}}));
     g.ButtonOf(Kind::Rose)->GetComponent<ui::Button>()->onClick.Invoke();
@@ -258,7 +218,7 @@ TEST(BlockMenu, DragonButtonsSummonAnUnlockedKindAndOfferAnEggForALockedOne) {
     f.Frames(1);
     ASSERT_NE(f.manager->GetCreature(Creature::CreatureType::VivevDragon), nullptr);
     const Vector3 at = f.manager->GetCreature(Creature::CreatureType::VivevDragon)->transform().position();
-    EXPECT_LT(glm::distance(at, f.rig_body().position()), 12.0f) << "summoned next to the player";
+    EXPECT_LT(glm::distance(at, f.rig.body->transform().position()), 12.0f) << "summoned next to the player";
 
     GameObject* locked = f.menu->ponyButtons.at(Creature::CreatureType::GreenDragon);
     EXPECT_EQ(locked->GetComponentInChildren<ui::RawImage>(true)->color, Vector4(0, 0, 0, 1));
@@ -287,16 +247,16 @@ TEST(BlockMenu, TheNewsMarkComesAfterFiveMinutesClosedAndTheMenuOpensAndClosesWi
     Input::PressButton("Inventory");
     f.Frames(1);
     Input::ReleaseButton("Inventory");
-    EXPECT_TRUE(f.rig.panel->activeSelf());
+    EXPECT_TRUE(f.inventory.panel->activeSelf());
     EXPECT_FALSE(mark->activeSelf());
     EXPECT_EQ(f.host->CountCalls("BagAD"), bags + 1);
     // the counter of the Flower tab
-    app::ShowInventoryTab(f.rig, 2);
+    app::ShowInventoryTab(f.inventory, 2);
     f.Frames(1);
-    ui::Text* counter = f.rig.pages[2]->GetComponent<UnlockedBlocksText>()->text;
+    ui::Text* counter = f.inventory.pages[2]->GetComponent<UnlockedBlocksText>()->text;
     EXPECT_EQ(counter->text, "已解锁: 0/2");
-    f.rig.closeButton->onClick.Invoke();
-    EXPECT_FALSE(f.rig.panel->activeSelf());
+    f.inventory.closeButton->onClick.Invoke();
+    EXPECT_FALSE(f.inventory.panel->activeSelf());
     f.Seconds(200);
     EXPECT_FALSE(mark->activeSelf()) << "the clock starts again when the mark is raised";
 }
@@ -309,7 +269,7 @@ TEST(BlockMenu, TheKeysAndTheWheelPickAQuickBarSlot) {
     Input::QueueEvent(key);
     f.Frames(1);
     EXPECT_EQ(f.menu->selectedPos, 2);
-    EXPECT_EQ(f.rig_player().player->currentBlockObj->type, Kind::Gravel);
+    EXPECT_EQ(f.rig.player->currentBlockObj->type, Kind::Gravel);
     WindowEvent wheel;
     wheel.type = WindowEventType::MouseWheel;
     wheel.dy = -1;

@@ -1,5 +1,7 @@
 // The data folder's location rules and the atomic file helpers.
 #include <gtest/gtest.h>
+
+#include "support/TempDir.h"
 #include <sys/stat.h>
 
 #include <cstdlib>
@@ -16,20 +18,9 @@ namespace {
 
 namespace fs = std::filesystem;
 
-class TempDir {
+class TempDir : public ew::test::TempDir {
 public:
-    TempDir() {
-        std::string pattern = (fs::temp_directory_path() / "ew-fs-test-XXXXXX").string();
-        path_ = ::mkdtemp(pattern.data());
-    }
-    ~TempDir() {
-        std::error_code ec;
-        fs::remove_all(path_, ec);
-    }
-    const fs::path& path() const { return path_; }
-
-private:
-    fs::path path_;
+    TempDir() : ew::test::TempDir("ew-fs-test") {}
 };
 
 // Sets or clears an environment variable for one test and puts it back afterwards.

@@ -1,6 +1,8 @@
 // The XML object serialiser: round trips through files, the documents it accepts, and the ways
 // a file can be wrong (each refused with a message that names the place).
 #include <gtest/gtest.h>
+
+#include "support/TempDir.h"
 #include <unistd.h>
 
 #include <cmath>
@@ -22,20 +24,9 @@ namespace fs = std::filesystem;
 using xmltest::Machine;
 using xmltest::Part;
 
-class TempDir {
+class TempDir : public ew::test::TempDir {
 public:
-    TempDir() {
-        std::string pattern = (fs::temp_directory_path() / "ew-xml-test-XXXXXX").string();
-        path_ = ::mkdtemp(pattern.data());
-    }
-    ~TempDir() {
-        std::error_code ec;
-        fs::remove_all(path_, ec);
-    }
-    const fs::path& path() const { return path_; }
-
-private:
-    fs::path path_;
+    TempDir() : ew::test::TempDir("ew-xml-test") {}
 };
 
 Machine FullMachine() {

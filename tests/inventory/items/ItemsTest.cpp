@@ -1,6 +1,8 @@
 // The item model: tooltips, template lookups through the catalogue, the game's own item and
 // recipe files, the crafting test, and the ways a catalogue build fails.
 #include <gtest/gtest.h>
+
+#include "support/TempDir.h"
 #include <unistd.h>
 
 #include <filesystem>
@@ -19,20 +21,9 @@ namespace {
 
 namespace fs = std::filesystem;
 
-class TempDir {
+class TempDir : public ew::test::TempDir {
 public:
-    TempDir() {
-        std::string pattern = (fs::temp_directory_path() / "ew-items-test-XXXXXX").string();
-        path_ = ::mkdtemp(pattern.data());
-    }
-    ~TempDir() {
-        std::error_code ec;
-        fs::remove_all(path_, ec);
-    }
-    const fs::path& path() const { return path_; }
-
-private:
-    fs::path path_;
+    TempDir() : ew::test::TempDir("ew-items-test") {}
 };
 
 void WriteText(const fs::path& file, const std::string& text) {
