@@ -25,6 +25,7 @@
 #include "engine/ui/UiRenderer.h"
 #include "inventory/EggController.h"
 #include "persistence/prefs/Serialization.h"
+#include "support/OffscreenView.h"
 
 // Mesa's drivers keep allocations until process exit; leak checks would report them as ours.
 extern "C" const char* __asan_default_options() {
@@ -39,11 +40,9 @@ constexpr int kH = 540;
 
 // Pixels in a box (fractions of the picture, from the top left) that differ from `from`.
 int PixelsUnlike(const ew::Image& img, float x0, float y0, float x1, float y1, const Vector4& from) {
-    int n = 0;
-    for (int y = static_cast<int>(y0 * kH); y < static_cast<int>(y1 * kH); ++y)
-        for (int x = static_cast<int>(x0 * kW); x < static_cast<int>(x1 * kW); ++x)
-            n += glm::length(Vector3(img.Color(x, y)) - Vector3(from)) > 0.08f ? 1 : 0;
-    return n;
+    return test::CountPixels(img, x0, y0, x1, y1, [&from](const Vector4& c) {
+        return glm::length(Vector3(c) - Vector3(from)) > 0.08f;
+    });
 }
 
 class EggStep : public Component {
@@ -53,16 +52,9 @@ public:
 };
 
 TEST(EggScreenShots, TheEggAndTheGrownHatchling) {
-    setenv("SDL_VIDEODRIVER", "offscreen", 1);
-    WindowConfig config;
-    config.width = kW;
-    config.height = kH;
-    config.vsync = false;
-    std::string error;
-    std::unique_ptr<Window> window = Window::Create(config, &error);
-    ASSERT_TRUE(window) << "no OpenGL window under SDL's offscreen driver: " << error;
-    std::unique_ptr<Renderer> renderer = Renderer::Create(&error);
-    ASSERT_TRUE(renderer) << error;
+    test::OffscreenView view;
+    ASSERT_TRUE(view.Open(kW, kH)) << "no OpenGL under SDL's offscreen driver: " << view.error();
+    Renderer* renderer = view.renderer();
     creature_art::RegisterCreatureTextures();
     {
         ScopedPreferenceStore prefs;
@@ -78,10 +70,8 @@ TEST(EggScreenShots, TheEggAndTheGrownHatchling) {
         AssignCreatureTemplates(*manager, s);
         EggScreen screen = BuildEggScreen(s, nullptr, manager);
         s.CreateObject("EggStep")->AddComponent<EggStep>()->egg = screen.controller;
+        // the picture is the texture the stage's camera drew into (the view resolves it as the game does)
         renderer->SetOverlayPass([&engine](int w, int h) { ui::DrawAllCanvases(engine.scene(), w, h); });
-        // as the windowed game does: the picture is the texture the stage's camera drew into
-        Renderer* drawing = renderer.get();
-        ui::SetTextureResolver([drawing](const std::shared_ptr<Texture2D>& t) { return drawing->NativeTextureId(t); });
         auto frames = [&engine](int n) {
             for (int i = 0; i < n; ++i)
                 engine.Frame(1.0f / 60);
@@ -115,10 +105,8 @@ TEST(EggScreenShots, TheEggAndTheGrownHatchling) {
         EXPECT_GT(dragon, PixelsUnlike(whole, 0.2f, 0.15f, 0.8f, 0.85f, background) * 3 / 2) << "the grown dragon";
         EXPECT_GT(PixelsUnlike(grown, 0.3f, 0.74f, 0.7f, 0.84f, background), 500) << "the unlock-more button";
         renderer->SetOverlayPass(nullptr);
-        ui::SetTextureResolver(nullptr);
         s.DestroyAll();
     }
-    ui::ShutdownUiRenderer();
 }
 
 }  // namespace

@@ -31,6 +31,7 @@
 #include "inventory/EggController.h"
 #include "inventory/PopupVideo.h"
 #include "inventory/VideoWatchReward.h"
+#include "support/OffscreenView.h"
 
 // Mesa's drivers keep allocations until process exit; leak checks would report them as ours.
 extern "C" const char* __asan_default_options() {
@@ -47,45 +48,23 @@ float Brightness(const Vector4& c) {
     return (c.r + c.g + c.b) / 3;
 }
 
-// Pixels in a box (fractions of the picture) for which `test` holds.
-template <class F>
-int Count(const ew::Image& img, float x0, float y0, float x1, float y1, F test) {
-    int n = 0;
-    for (int y = static_cast<int>(y0 * kH); y < static_cast<int>(y1 * kH); ++y)
-        for (int x = static_cast<int>(x0 * kW); x < static_cast<int>(x1 * kW); ++x)
-            n += test(img.Color(x, y)) ? 1 : 0;
-    return n;
-}
+using test::CountPixels;
 
 class RewardScreens : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
-        setenv("SDL_VIDEODRIVER", "offscreen", 1);
-        WindowConfig config;
-        config.width = kW;
-        config.height = kH;
-        config.vsync = false;
-        window_ = Window::Create(config, &error_).release();
-        if (window_)
-            renderer_ = Renderer::Create(&error_).release();
-        if (!renderer_)
-            return;
-        art::RegisterGameTextures();
-        // the block pictures are render textures: the interface draws them by the renderer's ids
-        Renderer* drawing = renderer_;
-        ui::SetTextureResolver([drawing](const std::shared_ptr<Texture2D>& t) { return drawing->NativeTextureId(t); });
+        view_ = new test::OffscreenView;
+        if (view_->Open(kW, kH))
+            art::RegisterGameTextures();
+        renderer_ = view_->renderer();
     }
     static void TearDownTestSuite() {
-        ui::SetTextureResolver(nullptr);
-        ui::ShutdownUiRenderer();
-        delete renderer_;
-        delete window_;
+        delete view_;
+        view_ = nullptr;
         renderer_ = nullptr;
-        window_ = nullptr;
     }
     void SetUp() override {
-        ASSERT_TRUE(window_) << "no OpenGL window under SDL's offscreen driver: " << error_;
-        ASSERT_TRUE(renderer_) << error_;
+        ASSERT_TRUE(renderer_) << "no OpenGL under SDL's offscreen driver: " << view_->error();
         HostBridge::ClearForTests();
         HostBridge::Attach(engine);
         Scene& s = engine.scene();
@@ -131,9 +110,8 @@ protected:
     ScopedPreferenceStore prefs;
     Engine engine;
     Camera* iconCamera = nullptr;
-    static inline Window* window_ = nullptr;
+    static inline test::OffscreenView* view_ = nullptr;
     static inline Renderer* renderer_ = nullptr;
-    static inline std::string error_;
 };
 
 TEST_F(RewardScreens, ThreeNewBlocksAndTheOfferOfMore) {
@@ -153,18 +131,18 @@ TEST_F(RewardScreens, ThreeNewBlocksAndTheOfferOfMore) {
 
     const Vector4 background = final.Color(8, kH / 2);
     auto differs = [&](const Vector4& c) { return glm::length(Vector3(c) - Vector3(background)) > 0.15f; };
-    EXPECT_GT(Count(final, 0.3f, 0.08f, 0.7f, 0.26f, [](const Vector4& c) { return c.r > 0.8f && c.g > 0.7f; }), 300)
+    EXPECT_GT(CountPixels(final, 0.3f, 0.08f, 0.7f, 0.26f, [](const Vector4& c) { return c.r > 0.8f && c.g > 0.7f; }), 300)
         << "the banner's golden text";
     // the row: three pictures side by side around the middle, 200 canvas units apart
     const float pitch = 200.0f / 1280.0f;
     for (int i = -1; i <= 1; ++i) {
         const float x = 0.5f + static_cast<float>(i) * pitch;
-        EXPECT_GT(Count(final, x - 0.03f, 0.40f, x + 0.03f, 0.52f, differs), 400) << "block " << i + 1;
+        EXPECT_GT(CountPixels(final, x - 0.03f, 0.40f, x + 0.03f, 0.52f, differs), 400) << "block " << i + 1;
     }
-    EXPECT_LT(Count(animating, 0.5f + pitch - 0.06f, 0.40f, 0.5f + pitch, 0.52f, differs), 50)
+    EXPECT_LT(CountPixels(animating, 0.5f + pitch - 0.06f, 0.40f, 0.5f + pitch, 0.52f, differs), 50)
         << "the third block not yet shown while animating";
     const Vector4 accent = ui::style().accent;
-    EXPECT_GT(Count(final, 0.35f, 0.68f, 0.65f, 0.80f,
+    EXPECT_GT(CountPixels(final, 0.35f, 0.68f, 0.65f, 0.80f,
                     [&](const Vector4& c) { return glm::length(Vector3(c) - Vector3(accent)) < 0.15f; }),
               1000)
         << "the offer of more blocks";
@@ -177,9 +155,9 @@ TEST_F(RewardScreens, TheGiftButtonOffersADragon) {
     engine.Frame(0.02f);
     ASSERT_EQ(gift.label->text, "获得新的 \n龙!");
     ew::Image img = Shot("popup_video");
-    EXPECT_GT(Count(img, 0.80f, 0.25f, 0.93f, 0.53f, [](const Vector4& c) { return c.r > 0.85f && c.b < 0.4f; }), 1500)
+    EXPECT_GT(CountPixels(img, 0.80f, 0.25f, 0.93f, 0.53f, [](const Vector4& c) { return c.r > 0.85f && c.b < 0.4f; }), 1500)
         << "the orange button at the right";
-    EXPECT_GT(Count(img, 0.81f, 0.30f, 0.92f, 0.39f, [](const Vector4& c) { return Brightness(c) > 0.85f; }), 60)
+    EXPECT_GT(CountPixels(img, 0.81f, 0.30f, 0.92f, 0.39f, [](const Vector4& c) { return Brightness(c) > 0.85f; }), 60)
         << "its caption";
 }
 

@@ -31,6 +31,7 @@
 #include "shell/settings/GraphicsToggle.h"
 #include "shell/settings/PausePanel.h"
 #include "shell/settings/SettingsController.h"
+#include "support/OffscreenView.h"
 
 // Mesa's drivers keep allocations until process exit; leak checks would report them as ours.
 extern "C" const char* __asan_default_options() { return "detect_leaks=0"; }
@@ -46,34 +47,23 @@ float Brightness(const Vector4& c) { return (c.r + c.g + c.b) / 3; }
 
 // Pixels in a box (fractions of the picture) clearly brighter than `than`.
 int BrightPixels(const ew::Image& img, float x0, float y0, float x1, float y1, float than) {
-    int n = 0;
-    for (int y = static_cast<int>(y0 * kH); y < static_cast<int>(y1 * kH); ++y)
-        for (int x = static_cast<int>(x0 * kW); x < static_cast<int>(x1 * kW); ++x)
-            n += Brightness(img.Color(x, y)) > than ? 1 : 0;
-    return n;
+    return test::CountPixels(img, x0, y0, x1, y1, [than](const Vector4& c) { return Brightness(c) > than; });
 }
 
 class ShellScreens : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
-        setenv("SDL_VIDEODRIVER", "offscreen", 1);
-        WindowConfig config;
-        config.width = kW;
-        config.height = kH;
-        config.vsync = false;
-        window_ = Window::Create(config, &error_).release();
-        if (window_) renderer_ = Renderer::Create(&error_).release();
+        view_ = new test::OffscreenView;
+        view_->Open(kW, kH);
+        renderer_ = view_->renderer();
     }
     static void TearDownTestSuite() {
-        ui::ShutdownUiRenderer();
-        delete renderer_;
-        delete window_;
+        delete view_;
+        view_ = nullptr;
         renderer_ = nullptr;
-        window_ = nullptr;
     }
     void SetUp() override {
-        ASSERT_TRUE(window_) << "no OpenGL window under SDL's offscreen driver: " << error_;
-        ASSERT_TRUE(renderer_) << error_;
+        ASSERT_TRUE(renderer_) << "no OpenGL under SDL's offscreen driver: " << view_->error();
         HostBridge::ClearForTests();
         HostBridge::Attach(engine);
         Scene& s = engine.scene();
@@ -119,9 +109,8 @@ protected:
     Engine engine;
     Camera* camera = nullptr;
     GameObject* canvas = nullptr;
-    static inline Window* window_ = nullptr;
+    static inline test::OffscreenView* view_ = nullptr;
     static inline Renderer* renderer_ = nullptr;
-    static inline std::string error_;
 };
 
 TEST_F(ShellScreens, MessageBoxQuestionAndAdvertOffer) {
