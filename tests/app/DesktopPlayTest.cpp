@@ -209,6 +209,21 @@ TEST(DesktopPause, EscapeClosesTheSettingsFirstAndThePauseButtonAndTheFocusPause
     EXPECT_EQ(d.engine().timeScale, 1.0f);
 }
 
+TEST(DesktopPause, EscapeClosesTheBlockMenuAndTheMenuWantsThePointer) {
+    Desktop d("menu");
+    EXPECT_FALSE(ScreenOverGame(d.engine()));
+    d.Key("e");
+    ASSERT_TRUE(d.Showing("InventoryPanel"));
+    EXPECT_TRUE(ScreenOverGame(d.engine())) << "the windowed game frees a locked pointer for the menu";
+    d.Key("escape");
+    EXPECT_FALSE(d.Showing("InventoryPanel"));
+    d.Frames(3);
+    EXPECT_FALSE(d.Paused()) << "the press that closed the menu does not pause the game";
+    EXPECT_FALSE(ScreenOverGame(d.engine()));
+    d.Key("escape");
+    EXPECT_TRUE(d.Paused());
+}
+
 TEST(DesktopPause, LeavingForTheStartScreenGivesTimeBackAndBothQuitButtonsEndTheGame) {
     Desktop d("quit");
     d.Key("escape");
