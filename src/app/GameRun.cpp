@@ -4,6 +4,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "app/Netplay.h"
 #include "app/StateDump.h"
 #include "app/scene/GameScene.h"
 #include "blocks/BlockObj.h"
@@ -217,7 +218,8 @@ std::string DumpGameSceneState(Engine& engine, const GameScene& game) {
     std::size_t brace = base.find('{');
     if (brace == std::string::npos)
         return base;
-    return base.substr(0, brace + 1) + "\"player\": " + w.str() + "," + menu + base.substr(brace + 1);
+    return base.substr(0, brace + 1) + "\"player\": " + w.str() + "," + menu + DumpNetplay(engine) +
+           base.substr(brace + 1);
 }
 
 }  // namespace ew::app

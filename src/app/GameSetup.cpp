@@ -2,6 +2,7 @@
 
 #include "app/GameGlyphs.h"
 #include "app/GameRun.h"
+#include "app/Netplay.h"
 #include "app/Options.h"
 #include "shell/startup/StartScreens.h"
 #include "persistence/prefs/Serialization.h"
@@ -34,6 +35,8 @@ GameSetup::GameSetup(const Options& options, bool windowed) : options_(options),
     settings.quality = options.quality;
     settings.withMusic = windowed;
     settings.touch = options.touch;
+    // a new player's lessons, in play at the window only: scripts and the spectator see the game
+    settings.tutorial = windowed && options.scriptFile.empty() && !options.spectator;
     settings.startSceneName = kStartSceneName;
     if (options.qualityGiven) {
         // the command line's level becomes the player's setting, as if chosen on the settings screen
@@ -47,6 +50,7 @@ GameSetup::GameSetup(const Options& options, bool windowed) : options_(options),
     RegisterGameScene(engine_, settings, physics_, [this](GameScene& built) {
         game_ = built;
         gameBuilt_ = true;
+        StartNetplay(engine_, built, options_);  // --host, --join
     });
 }
 

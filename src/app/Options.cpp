@@ -6,6 +6,7 @@
 #include <functional>
 #include <map>
 
+#include "netplay/PlayerName.h"
 #include "world/WorldName.h"
 
 namespace ew::app {
@@ -35,6 +36,13 @@ bool ParseFloatList(const std::string& text, float* out, std::size_t count) {
     return true;
 }
 
+bool ParsePort(const std::string& text, std::uint16_t& out) {
+    std::int64_t n;
+    if (!ParseInt64(text, n) || n < 1 || n > 65535) return false;
+    out = static_cast<std::uint16_t>(n);
+    return true;
+}
+
 }  // namespace
 
 std::string UsageText() {
@@ -59,6 +67,10 @@ std::string UsageText() {
            "  --width W --height H  window size in pixels (default 1280 x 720)\n"
            "  --atlas FILE        write the block texture atlas as PNG and exit\n"
            "  --gallery NAME      show creatures, states, egg, effects or icons instead of the game\n"
+           "  --host [PORT]       serve the world you play to others on the network (port 47800)\n"
+           "  --join HOST[:PORT]  play the world of the game or server at HOST\n"
+           "  --name NAME         your name on the others' screens (default Player)\n"
+           "  --max-players N     players a host admits (default 8)\n"
            "  --help              show this text\n";
 }
 
@@ -169,6 +181,32 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
              o.height = static_cast<int>(n);
              return "";
          }},
+        {"--join",
+         [&](const std::string& v) -> std::string {
+             std::string address = v;
+             if (const std::size_t colon = v.rfind(':'); colon != std::string::npos) {
+                 address = v.substr(0, colon);
+                 if (!ParsePort(v.substr(colon + 1), o.port))
+                     return "--join needs HOST or HOST:PORT with a port 1..65535, got '" + v + "'";
+             }
+             if (address.empty()) return "--join needs a host, got '" + v + "'";
+             o.joinAddress = address == "localhost" ? "127.0.0.1" : address;
+             return "";
+         }},
+        {"--name",
+         [&](const std::string& v) -> std::string {
+             std::string problem = netplay::PlayerNameProblem(v);
+             if (!problem.empty()) return "--name: " + problem;
+             o.playerName = v;
+             return "";
+         }},
+        {"--max-players",
+         [&](const std::string& v) -> std::string {
+             std::int64_t n;
+             if (!ParseInt64(v, n) || n < 1 || n > 64) return "--max-players needs a number 1..64, got '" + v + "'";
+             o.maxPlayers = static_cast<int>(n);
+             return "";
+         }},
         {"--quality",
          [&](const std::string& v) -> std::string {
              static const std::map<std::string, float> dividers = {{"low", 3.0f}, {"medium", 2.0f}, {"high", 1.0f}};
@@ -188,6 +226,15 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
             o.play = true;
         } else if (arg == "--touch") {
             o.touch = true;
+        } else if (arg == "--host") {
+            o.host = true;
+            // the port is optional: a following word that is no option is it
+            if (i + 1 < args.size() && args[i + 1].rfind("--", 0) != 0) {
+                if (!ParsePort(args[++i], o.port)) {
+                    result.error = "--host takes a port 1..65535, got '" + args[i] + "'";
+                    return result;
+                }
+            }
         } else if (arg == "--headless") {
             o.headless = true;
         } else if (arg == "--help" || arg == "-h") {
@@ -206,6 +253,14 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
             result.error = "unknown option '" + arg + "'";
             return result;
         }
+    }
+    if (o.host && !o.joinAddress.empty()) {
+        result.error = "--host and --join exclude each other: a game serves its world or plays another's";
+        return result;
+    }
+    if ((o.host || !o.joinAddress.empty()) && o.spectator) {
+        result.error = "--spectator has no player to play together with";
+        return result;
     }
     // a headless run draws nothing: a screenshot of it would be an empty file, or none
     if (o.headless && !o.screenshotFile.empty()) {

@@ -34,6 +34,12 @@ struct Options {
     bool touch = false;          // on-screen touch controls (--touch)
     int width = 1280;
     int height = 720;
+    // playing together
+    bool host = false;                  // --host [PORT]: serve the world this game plays
+    std::string joinAddress;            // --join HOST[:PORT]: play a server's world (empty: not joining)
+    std::uint16_t port = 47800;         // of --host and --join (netplay::kDefaultPort)
+    std::string playerName = "Player";  // --name: how the others see this player
+    int maxPlayers = 8;                 // players a host or server admits besides its own
 };
 
 struct ParseResult {

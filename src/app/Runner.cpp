@@ -1,6 +1,8 @@
 #include "app/Runner.h"
 
 #include <algorithm>
+#include <chrono>
+#include <thread>
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
@@ -112,8 +114,15 @@ int RunHeadless(const Options& options) {
     const bool scripted = !options.scriptFile.empty();
     const std::int64_t frames = options.frames >= 0 ? options.frames : scripted ? -1 : 600;
     std::int64_t frame = 0;
+    // playing together runs at the speed of the others' clocks, not as fast as it can
+    const bool paced = options.host || !options.joinAddress.empty();
+    auto due = std::chrono::steady_clock::now();
     try {
         for (; (frames < 0 || frame < frames) && !engine.quitRequested(); ++frame) {
+            if (paced) {
+                due += std::chrono::microseconds(static_cast<std::int64_t>(options.dt * 1e6f));
+                std::this_thread::sleep_until(due);
+            }
             if (scripted && frames < 0 && ScriptFinished(engine)) {
                 std::fprintf(stderr, "emberwild: %s: the script ended without 'quit'; the run stops after %lld frames\n",
                              options.scriptFile.c_str(), static_cast<long long>(frame));

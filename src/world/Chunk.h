@@ -98,6 +98,15 @@ public:
         }
         return i;
     }
+    // Makes `block` the shared object of `slot` in a chunk none of whose cells holds that slot
+    // yet: a copy of a chunk made elsewhere (received from a server) shares its objects as the
+    // original did.
+    std::uint16_t ShareKind(int slot, BlockRef block) {
+        const auto i = static_cast<std::uint16_t>(slot + 1);
+        palette_[i].block = std::move(block);
+        sharedMade_ |= std::uint64_t{1} << slot;
+        return i;
+    }
     // Stores a palette index (0 empties the cell), replacing or only into an empty cell, with
     // SetBlock's bookkeeping (the `update` flag); (x, y, z) must be inside the box.
     void PutKind(int x, int y, int z, std::uint16_t kind, bool onlyIfEmpty) { PutKindAt(Index(x, y, z), kind, onlyIfEmpty); }

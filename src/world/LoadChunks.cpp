@@ -39,6 +39,10 @@ void LoadChunks::Update() {
 }
 
 void LoadChunks::OnUpdate(float) {
+    if (remoteWorld) {
+        if (hideLoading) hideLoading();
+        return;
+    }
     if (DeleteChunks()) return;
     FindChunksToLoad();
     LoadAndRenderChunks();
@@ -56,7 +60,8 @@ bool LoadChunks::DeleteChunks() {
         std::vector<WorldPos> doomed;
         world->chunks.ForEach([&](const WorldPos& key, Chunk*) {
             Vector3 corner(static_cast<float>(key.x), 0, static_cast<float>(key.z));
-            if (glm::distance(corner, centre) > distanceBeforeDelete) doomed.push_back(key);
+            if (glm::distance(corner, centre) > distanceBeforeDelete && !(keepChunk && keepChunk(key)))
+                doomed.push_back(key);
         });
         for (const WorldPos& key : doomed) world->DestroyChunk(key.x, key.y, key.z);
     }

@@ -40,6 +40,11 @@ public:
     // The loading overlay: is it showing, and the request to hide it.
     std::function<bool()> loadingShowing;
     std::function<void()> hideLoading;
+    // Chunks this component must not destroy although they are far from its centre (the ones a
+    // server keeps for the players who joined it).
+    std::function<bool(const WorldPos&)> keepChunk;
+    // The chunks come from a server: this component neither makes nor destroys any.
+    bool remoteWorld = false;
     // The game manager calls OnUpdate in its own order; until there is one, Update does.
     bool runOwnUpdate = true;
 

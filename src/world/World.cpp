@@ -65,12 +65,14 @@ void World::SetBlock(int x, int y, int z, BlockRef block, bool onlyIfEmpty) {
 }
 
 void World::SetBlockFromUser(int x, int y, int z, BlockRef block) {
+    if (takeUserEdit && takeUserEdit(WorldPos(x, y, z), block)) return;
     Chunk* c = GetChunk(x, y, z);
     if (!c) return;
     c->RaiseHeight(x - c->worldPos.x, y, z - c->worldPos.z);
     c->SetBlockFromUser(x - c->worldPos.x, y - c->worldPos.y, z - c->worldPos.z, std::move(block));
     c->updateFromUser = true;
     FlagNeighbours(x, y, z, *c, [this](int a, int b, const WorldPos& p) { UpdateIfEqualFromUser(a, b, p); });
+    if (onUserEdit) onUserEdit(WorldPos(x, y, z));
 }
 
 void World::CreateChunk(int x, int y, int z) {

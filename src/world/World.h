@@ -40,6 +40,11 @@ public:
     std::shared_ptr<ChunkStore> store = std::make_shared<NullChunkStore>();
     // Fills a new voxel cloud (the scene hands in CloudGen); empty leaves it empty.
     std::function<void(MoxVoxel::Cloud&)> cloudFiller;
+    // Edits from the user (the player, fires, creatures) pass these. `takeUserEdit` answers true
+    // when it took the edit elsewhere (a network client sends it to the server, which owns the
+    // world); the world then stays as it is. `onUserEdit` hears of every user edit made here.
+    std::function<bool(const WorldPos&, const BlockRef&)> takeUserEdit;
+    std::function<void(const WorldPos&)> onUserEdit;
 
     // The origin of the chunk holding a world position: floor(p / size) * size per axis, the
     // division done in 32-bit float.

@@ -32,6 +32,12 @@
 #include "shell/settings/PausePanel.h"
 #include "shell/settings/SettingsController.h"
 #include "support/OffscreenView.h"
+#include "app/scene/GamePiecesRig.h"
+#include "engine/host/ScriptedHost.h"
+#include "player/CompassNeedle.h"
+#include "player/PlayerRig.h"
+#include "rewards/EmailWork.h"
+#include "shell/ui/UiBuilders.h"
 
 // Mesa's drivers keep allocations until process exit; leak checks would report them as ours.
 extern "C" const char* __asan_default_options() { return "detect_leaks=0"; }
@@ -203,6 +209,65 @@ TEST_F(ShellScreens, StartScreen) {
     Vector4 play = img.Color(kW / 2 - 100, kH / 2 + 4);
     EXPECT_GT(play.r, 0.8f) << "the orange play button";
     EXPECT_GT(BrightPixels(img, 0.3f, 0.15f, 0.7f, 0.3f, 0.8f), 200) << "the title";
+}
+
+}  // namespace
+}  // namespace ew::app
+
+namespace ew::app {
+namespace {
+
+// The start screen with a host that has every page: the column of links at the right, the
+// mailbox along the bottom, and the erase's own question.
+TEST_F(ShellScreens, StartScreenWithTheHostsPages) {
+    engine.scene().DestroyAll();
+    auto host = std::make_shared<ScriptedHost>();
+    host->answers = {{"SetMoreGame", "yes"}, {"SetPolicy", "yes"}, {"SetEmail", "help"}};
+    HostBridge::SetHost(host);
+    RegisterStartupScenes(engine);
+    ASSERT_TRUE(engine.scenes().LoadScene(kStartSceneName));
+    for (int i = 0; i < 3; ++i) engine.Frame(0.016f);
+    ew::Image img = Shot("start_screen_host_pages");
+    const Vector4 button = uib::kSecondary;
+    auto buttonLike = [button](const Vector4& c) { return glm::length(Vector3(c) - Vector3(button)) < 0.05f; };
+    EXPECT_GT(test::CountPixels(img, 0.76f, 0.38f, 0.98f, 0.62f, buttonLike), 3000) << "more games and the policy";
+    EXPECT_GT(BrightPixels(img, 0.5f, 0.9f, 0.99f, 0.99f, 0.85f), 100) << "the mailbox line";
+
+    ASSERT_TRUE(ui::EventSystem::current()->ClickObject("Delete My Data"));
+    ew::Image ask = Shot("start_screen_erase_question");
+    ExpectDialog(ask, 0.30f, 0.40f, 0.7f);  // its middle lies over the play button
+}
+
+// The compass on the game screen and the pause panel's mailbox line.
+TEST_F(ShellScreens, CompassAndPauseMailbox) {
+    auto host = std::make_shared<ScriptedHost>();
+    host->answers = {{"SetEmail", "help@emberwild.example"}};
+    HostBridge::SetHost(host);
+    PlayerRig player;
+    player.body = engine.scene().CreateObject("Player");
+    // east of the start, facing north: the start lies to the left
+    player.body->transform().SetPosition(Vector3(30, 40, 10));
+    shell::PausePanel* pause = BuildPausePanel(engine.scene(), canvas, "Start");
+    GamePieces pieces = BuildGamePieces(engine.scene(), player, canvas);
+    ASSERT_NE(pieces.compass, nullptr);
+    pause->transform().SetAsLastSibling();
+    Wake();
+    ew::Image img = Shot("compass");
+    const Vector4 needle = pieces.needle->color;
+    auto red = [needle](const Vector4& c) { return glm::length(Vector3(c) - Vector3(needle)) < 0.08f; };
+    // the dial under the pause button: 88 to 192 across, 112 to 216 down, of 1280 x 720
+    const float middle = 140.0f / 1280;
+    const int left = test::CountPixels(img, 0.065f, 0.15f, middle, 0.31f, red);
+    const int right = test::CountPixels(img, middle, 0.15f, 0.155f, 0.31f, red);
+    EXPECT_GT(left, 40) << "the needle's point, to the left";
+    EXPECT_LT(right, left / 4);
+
+    pause->gameObject()->SetActive(true);
+    engine.Frame(0.016f);
+    ew::Image paused = Shot("pause_mailbox");
+    ExpectDialog(paused, 0.26f, 0.36f, 0.32f);
+    ASSERT_NE(pieces.mailbox, nullptr);
+    EXPECT_TRUE(pieces.mailbox->EmailText.Get()->gameObject()->activeInHierarchy());
 }
 
 }  // namespace

@@ -11,7 +11,7 @@ if(NOT rc EQUAL 0)
 endif()
 
 set(errors "")
-foreach(f IN ITEMS bin/emberwild bin/emberwild-save share/applications/emberwild.desktop
+foreach(f IN ITEMS bin/emberwild bin/emberwild-save bin/emberwild-server share/applications/emberwild.desktop
                    share/emberwild/models/trees/01-oak.model share/emberwild/models/seaweed/01-seaweed.model
                    share/doc/emberwild/README.md)
   if(NOT EXISTS ${PREFIX}/${f})

@@ -6,6 +6,7 @@
 
 #include "shell/audio/synth/Sounds.h"
 #include "app/scene/EggScreenRig.h"
+#include "app/scene/HeadsetRig.h"
 #include "app/scene/InventoryRig.h"
 #include "app/scene/RewardScreenRig.h"
 #include "inventory/PopupVideo.h"
@@ -305,6 +306,14 @@ GameScene BuildGameScene(Engine& engine, const GameSceneSettings& settings, Phys
         screens.pauseControl->escapeTaken = [taken, menuPanel] {
             return (taken && taken()) || menuPanel->activeSelf();
         };
+    }
+    // headset mode: its button and hint on the game's canvas; while it is on, the back key is its
+    // own (built after the menu and the pause control, which read that key before it turns off)
+    HeadsetRig headsetRig = BuildHeadsetRig(s, hud);
+    inventory.controller->headsetOn = headsetRig.on;
+    if (screens.pauseControl) {
+        auto taken = screens.pauseControl->escapeTaken;
+        screens.pauseControl->escapeTaken = [taken, on = headsetRig.on] { return (taken && taken()) || on(); };
     }
     // the screens draw over everything built on the game's canvas, the dialog over them
     screens.Raise();

@@ -38,6 +38,7 @@ struct GameSceneSettings {
     bool withMusic = true;         // headless runs skip making the music
     std::string startSceneName = "Start";
     bool touch = false;  // show the on-screen touch controls (also shown on touch screens)
+    bool tutorial = false;  // start the lessons a new player has not done (TutorialRig.h)
 };
 
 struct GameScene {

@@ -31,7 +31,8 @@ bool Camera::Render() {
 Matrix4 Camera::ViewMatrix() const {
     const Transform& t = transform();
     // camera space is the object's own frame without scale: x right, y up, z forward
-    Matrix4 world = glm::translate(Matrix4(1), t.position()) * glm::mat4_cast(t.rotation());
+    Matrix4 world = glm::translate(Matrix4(1), t.position()) * glm::mat4_cast(t.rotation()) *
+                    glm::translate(Matrix4(1), eyeOffset);
     return glm::inverse(world);
 }
 

@@ -41,6 +41,9 @@ public:
     CameraClearFlags clearFlags = CameraClearFlags::SolidColor;
     float depth = 0;
     ViewportRect rect;
+    // Where the picture is taken from, in the camera's own frame: a headset's eye sits beside the
+    // head's centre while the camera (and every ray cast from it) stays at the centre.
+    Vector3 eyeOffset{0, 0, 0};
     std::uint32_t cullingMask = 0xFFFFFFFFu;  // bit n draws objects on layer n
     std::shared_ptr<RenderTexture> targetTexture;
 

@@ -12,6 +12,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "rewards/ADManager.h"
+#include "shell/startup/HostPages.h"
 #include "shell/startup/StartupScenes.h"
 #include "shell/startup/WorldsPanel.h"
 
@@ -89,8 +90,11 @@ void BuildStartScreen(Scene& scene, GameObject*) {
     quit->onClick.AddListener([engine] {
         if (engine) engine->RequestQuit();
     });
-    // the world name dialog draws over the buttons too
+    // more games, the privacy policy, the service mailbox and the data erase, as the host has them
+    shell::HostPages pages = shell::BuildHostPages(scene, root);
+    // the world name dialog and the erase question draw over the buttons too
     worlds->nameDialog->transform().SetAsLastSibling();
+    pages.eraseConfirm->transform().SetAsLastSibling();
     // the settings screen draws over the buttons: its own object, not only its panel, comes last
     settings.root->transform().SetAsLastSibling();
     BuildMessageBox(scene, root);

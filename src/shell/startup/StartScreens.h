@@ -1,4 +1,5 @@
-// The start screen (title, the list of worlds, play, settings and contact) and the small "Loading"
+// The start screen (title, the list of worlds, play, settings and contact, and the host's pages:
+// more games, the privacy policy, the service mailbox, the data erase) and the small "Loading"
 // scene, as scene definitions for the scene manager. The game scene is registered separately
 // (GameScene.h).
 #pragma once

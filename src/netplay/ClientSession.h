@@ -1,0 +1,91 @@
+// The client of playing together: it joins a server and mirrors the server's world instead of
+// making its own. Its world neither generates nor saves chunks: the chunks come from the server
+// (and go when the server takes them back), and so does every change of a cell. The local
+// player's edits become requests to the server, which answers with the changed cells (or with
+// nothing, when its rules refuse the edit). It reports its player's position ten times a second,
+// sets its day and night cycle to the server's, and shows the other players' avatars.
+//
+// What the server sends is checked like what a client sends: a chunk or a cell that does not
+// decode, a chunk position that is not a chunk's, and more chunks than a client keeps end the
+// connection. A service of its engine, run from a frame-start hook after the network client's.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/net/NetworkClient.h"
+#include "engine/scene/Handle.h"
+#include "netplay/Protocol.h"
+#include "netplay/Session.h"
+#include "world/Block.h"
+
+class DayNightCycle;
+
+namespace ew {
+class Engine;
+}
+
+namespace ew::netplay {
+
+struct ClientSettings {
+    std::string host = "127.0.0.1";
+    std::uint16_t port = kDefaultPort;
+    std::string name = "Player";
+    std::uint32_t protocol = kProtocolVersion;  // what the join message claims (tests vary it)
+    float stateInterval = 0.1f;
+    std::size_t maxChunks = 1024;  // far more than a server sends in its radius
+};
+
+class ClientSession {
+public:
+    enum class State { Idle, Connecting, Joining, Playing, Refused, Disconnected };
+
+    ClientSession(Engine& engine, SessionLinks links, ClientSettings settings = {});
+    ~ClientSession();
+    ClientSession(const ClientSession&) = delete;
+    ClientSession& operator=(const ClientSession&) = delete;
+
+    static ClientSession* Of(Engine& engine);
+
+    // Starts connecting; false when the address is not one (see lastError).
+    bool Start();
+    void Leave();
+    State state() const { return state_; }
+    const char* stateName() const;
+    // The server's refusal or the reason the connection ended.
+    const std::string& lastError() const { return lastError_; }
+    net::NetworkClient& network() { return *client_; }
+
+    // The other players whose avatars this end shows.
+    std::vector<PlayerView> players() const;
+    std::size_t chunksReceived() const { return chunksReceived_; }
+
+    void Update();
+
+private:
+    void OnWelcome(const WelcomeMsg& m);
+    void OnError(const std::string& text, bool causesDisconnect);
+    void OnChunk(const ChunkDataMsg& m);
+    void OnForget(const ChunkForgetMsg& m);
+    void OnChange(const BlockChangeMsg& m);
+    void OnTimeOfDay(const TimeOfDayMsg& m);
+    bool TakeEdit(const WorldPos& pos, const BlockRef& block);
+
+    Engine& engine_;
+    ClientSettings settings_;
+    Handle<World> world_;
+    Handle<LoadChunks> streaming_;
+    Handle<GameObject> player_;
+    Handle<DayNightCycle> dayNight_;
+    std::unique_ptr<net::NetworkClient> client_;
+    State state_ = State::Idle;
+    std::string lastError_;
+    double nextState_ = 0;
+    std::size_t chunksReceived_ = 0;
+    bool applying_ = false;  // the session itself is writing the world
+    int hookId_ = 0;
+};
+
+}  // namespace ew::netplay

@@ -1,0 +1,196 @@
+// The messages of playing together. The server owns the world: it sends each client the chunks
+// near its player (ChunkDataMsg, ChunkForgetMsg), every change of a cell in those chunks
+// (BlockChangeMsg) and the time of day; a client sends its player's place (PlayerStateMsg) and
+// asks for edits (EditRequestMsg), which the server checks against its own rules.
+//
+// Login: the client's first message is JoinMsg with the protocol version and the player's name;
+// the server answers WelcomeMsg, or netgame::ErrorMsg (causesDisconnect set) and ends the
+// connection. Blocks travel as an encoded persistence Save (see ChunkCodec.h), so a block kind
+// keeps one encoding on disk and on the wire. Every field is read bounded; a message that
+// breaks a rule below fails its reader, and the sender is dropped.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "engine/math/MathUtil.h"
+#include "engine/net/NetworkReader.h"
+#include "engine/net/NetworkWriter.h"
+#include "world/WorldPos.h"
+
+namespace ew::netplay {
+
+// Raised whenever a message changes its fields or meaning.
+inline constexpr std::uint32_t kProtocolVersion = 1;
+inline constexpr std::uint16_t kDefaultPort = 47800;
+
+inline void WritePos(net::NetworkWriter& w, const WorldPos& p) {
+    w.WriteUInt32(static_cast<std::uint32_t>(p.x));
+    w.WriteUInt32(static_cast<std::uint32_t>(p.y));
+    w.WriteUInt32(static_cast<std::uint32_t>(p.z));
+}
+inline WorldPos ReadPos(net::NetworkReader& r) {
+    WorldPos p;
+    p.x = static_cast<std::int32_t>(r.ReadUInt32());
+    p.y = static_cast<std::int32_t>(r.ReadUInt32());
+    p.z = static_cast<std::int32_t>(r.ReadUInt32());
+    return p;
+}
+// A byte string: its packed length, then the bytes.
+inline void WriteByteString(net::NetworkWriter& w, const std::vector<std::uint8_t>& bytes) {
+    w.WritePackedUInt32(static_cast<std::uint32_t>(bytes.size()));
+    w.WriteBytes(bytes);
+}
+inline std::vector<std::uint8_t> ReadByteString(net::NetworkReader& r) {
+    std::uint32_t n = r.ReadPackedUInt32();
+    if (!r.ok())
+        return {};
+    if (n > r.remaining()) {
+        r.Fail("byte string longer than the message");
+        return {};
+    }
+    auto bytes = r.ReadBytes(n);
+    return {bytes.begin(), bytes.end()};
+}
+
+struct JoinMsg {
+    static constexpr std::uint16_t MsgId = 3000;
+    std::uint32_t protocol = kProtocolVersion;
+    std::string name;
+
+    void Serialize(net::NetworkWriter& w) const {
+        w.WriteUInt32(protocol);
+        w.WriteString(name);
+    }
+    void Deserialize(net::NetworkReader& r) {
+        protocol = r.ReadUInt32();
+        name = r.ReadString();
+    }
+};
+
+struct WelcomeMsg {
+    static constexpr std::uint16_t MsgId = 3001;
+    std::uint32_t avatarNetId = 0;  // the object that stands for this player on the others' screens
+    Vector3 spawn{0, 0, 0};
+
+    void Serialize(net::NetworkWriter& w) const {
+        w.WritePackedUInt32(avatarNetId);
+        w.WriteVector3(spawn);
+    }
+    void Deserialize(net::NetworkReader& r) {
+        avatarNetId = r.ReadPackedUInt32();
+        spawn = r.ReadVector3();
+    }
+};
+
+// A whole chunk: its distinct blocks, then its cells in index order as runs of one palette
+// entry (0 is an empty cell, n the n-th block).
+struct ChunkDataMsg {
+    static constexpr std::uint16_t MsgId = 3002;
+    struct Run {
+        std::uint32_t length = 0;
+        std::uint32_t entry = 0;
+    };
+    WorldPos origin;
+    std::vector<std::uint8_t> blocks;
+    std::vector<Run> runs;
+
+    void Serialize(net::NetworkWriter& w) const;
+    void Deserialize(net::NetworkReader& r);
+};
+
+struct ChunkForgetMsg {
+    static constexpr std::uint16_t MsgId = 3003;
+    WorldPos origin;
+
+    void Serialize(net::NetworkWriter& w) const { WritePos(w, origin); }
+    void Deserialize(net::NetworkReader& r) { origin = ReadPos(r); }
+};
+
+// The new content of one cell: empty, or one encoded block.
+struct BlockChangeMsg {
+    static constexpr std::uint16_t MsgId = 3004;
+    WorldPos pos;
+    std::vector<std::uint8_t> block;  // empty: the cell is empty
+
+    void Serialize(net::NetworkWriter& w) const {
+        WritePos(w, pos);
+        WriteByteString(w, block);
+    }
+    void Deserialize(net::NetworkReader& r) {
+        pos = ReadPos(r);
+        block = ReadByteString(r);
+    }
+};
+
+enum class EditOp : std::uint8_t { Dig = 0, Place = 1, Burn = 2 };
+
+// A client's edit: dig the cell, place a block there (the block travels with it) or set it on
+// fire. The server decides what the edit makes of the cell.
+struct EditRequestMsg {
+    static constexpr std::uint16_t MsgId = 3005;
+    WorldPos pos;
+    EditOp op = EditOp::Dig;
+    std::vector<std::uint8_t> block;  // Place only
+
+    void Serialize(net::NetworkWriter& w) const {
+        WritePos(w, pos);
+        w.WriteByte(static_cast<std::uint8_t>(op));
+        WriteByteString(w, block);
+    }
+    void Deserialize(net::NetworkReader& r) {
+        pos = ReadPos(r);
+        std::uint8_t o = r.ReadByte();
+        block = ReadByteString(r);
+        if (!r.ok())
+            return;
+        if (o > static_cast<std::uint8_t>(EditOp::Burn))
+            return r.Fail("unknown edit " + std::to_string(o));
+        op = static_cast<EditOp>(o);
+        if ((op == EditOp::Place) == block.empty())
+            r.Fail(op == EditOp::Place ? "a placing edit without its block" : "a block with an edit that places none");
+    }
+};
+
+struct PlayerStateMsg {
+    static constexpr std::uint16_t MsgId = 3006;
+    Vector3 position{0, 0, 0};
+    float yaw = 0;
+
+    void Serialize(net::NetworkWriter& w) const {
+        w.WriteVector3(position);
+        w.WriteFloat(yaw);
+    }
+    void Deserialize(net::NetworkReader& r) {
+        position = r.ReadVector3();
+        yaw = r.ReadFloat();
+    }
+};
+
+// The server's day and night cycle, so that every screen shows the same sky.
+struct TimeOfDayMsg {
+    static constexpr std::uint16_t MsgId = 3007;
+    float time = 0;
+    float delayCount = 0;
+    float lerp = 0;
+    bool dayDelay = false;
+    bool nightDelay = false;
+
+    void Serialize(net::NetworkWriter& w) const {
+        w.WriteFloat(time);
+        w.WriteFloat(delayCount);
+        w.WriteFloat(lerp);
+        w.WriteBool(dayDelay);
+        w.WriteBool(nightDelay);
+    }
+    void Deserialize(net::NetworkReader& r) {
+        time = r.ReadFloat();
+        delayCount = r.ReadFloat();
+        lerp = r.ReadFloat();
+        dayDelay = r.ReadBool();
+        nightDelay = r.ReadBool();
+    }
+};
+
+}  // namespace ew::netplay
