@@ -85,13 +85,13 @@ void QuickBarView::Start() { texts::Register(BlockNameTexts()); }
 
 void QuickBarView::Update() {
     if (!inventoryController) return;
+    // the selected slot stays lit, also when a tap on it toggled its frame off
     const int selected = inventoryController->selectedPos;
-    if (selected != lit_) {
-        lit_ = selected;
-        const auto& slots = inventoryController->selectionButtons;
-        for (std::size_t i = 0; i < slots.size(); ++i) {
-            if (slots[i] && slots[i]->Button) slots[i]->Button->SetIsOnWithoutNotify(static_cast<int>(i) == selected);
-        }
+    const auto& slots = inventoryController->selectionButtons;
+    for (std::size_t i = 0; i < slots.size(); ++i) {
+        ui::Toggle* toggle = slots[i] ? slots[i]->Button : nullptr;
+        const bool lit = static_cast<int>(i) == selected;
+        if (toggle && toggle->isOn() != lit) toggle->SetIsOnWithoutNotify(lit);
     }
     PlayerController* player = PlayerController::PlayerCont();
     const BlockObj* held = player ? player->currentBlockObj : nullptr;

@@ -82,7 +82,6 @@ public:
 
 private:
     const BlockObj* named_ = nullptr;
-    int lit_ = -1;
 };
 
 }  // namespace ew

@@ -81,12 +81,20 @@ bool Avatar::isOwn() const {
     return id && id->isClient() && id->hasAuthority();
 }
 
+bool AvatarObservers::OnRebuildObservers(std::set<net::PeerId>& observers, bool) {
+    if (!joined)
+        return false;
+    joined(observers);
+    return true;
+}
+
 void RegisterAvatarTemplate(Scene& scene) {
     scene.RegisterTemplate(kAvatarTemplate, [](Scene& s) {
         GameObject* go = s.CreateObject("Player");
         go->AddComponent<net::NetworkIdentity>()->assetId = kAvatarTemplate;
         go->AddComponent<netgame::NetworkName>();
         go->AddComponent<netgame::NetworkPosition>();
+        go->AddComponent<AvatarObservers>();
         go->AddComponent<Avatar>();
         return go;
     });

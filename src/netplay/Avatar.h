@@ -4,8 +4,11 @@
 // player holds stays hidden, as nobody sees their own back.
 #pragma once
 
+#include <functional>
+#include <set>
 #include <string>
 
+#include "engine/net/NetworkBehaviour.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/Handle.h"
 
@@ -35,6 +38,15 @@ public:
 private:
     Handle<GameObject> body_;
     Handle<TextMesh> label_;
+};
+
+// On the server: who sees the avatar (the players who have joined, not a connection still
+// logging in or refused). Sends no state of its own.
+class AvatarObservers : public net::NetworkBehaviour {
+public:
+    AvatarObservers() { sendInterval = 9999.0f; }
+    std::function<void(std::set<net::PeerId>&)> joined;
+    bool OnRebuildObservers(std::set<net::PeerId>& observers, bool initial) override;
 };
 
 // Registers the avatar's template in a scene (both ends need it).

@@ -112,12 +112,8 @@ bool ServerSession::Start() {
     if (!server_->Listen(settings_.address, settings_.port, settings_.maxPlayers + 4))
         return false;
     if (GameObject* player = player_.Get(); player && !hostAvatar_.Get()) {
-        GameObject* go = engine_.scene().Instantiate(kAvatarTemplate, player->transform().position(),
-                                                     Quaternion(1, 0, 0, 0));
-        if (go) {
-            go->name = settings_.hostName;
+        if (GameObject* go = SpawnAvatar(settings_.hostName, player->transform().position(), std::nullopt)) {
             go->GetComponent<Avatar>()->hiddenHere = true;  // the host sees through its own eyes
-            server_->Spawn(go);
             hostAvatar_ = go->handle();
         }
     }
@@ -210,11 +206,9 @@ void ServerSession::OnJoin(net::PeerId peer, const JoinMsg& m) {
     c.name = m.name;
     GameObject* player = player_.Get();
     const Vector3 spawn = player ? player->transform().position() : Vector3(0, 50, 0);
-    if (GameObject* go = engine_.scene().Instantiate(kAvatarTemplate, spawn, Quaternion(1, 0, 0, 0))) {
-        go->name = m.name;
-        server_->Spawn(go, peer);
+    if (GameObject* go = SpawnAvatar(m.name, spawn, peer))
         c.avatar = go->handle();
-    }
+    ShowAvatarsToTheJoined();
     WelcomeMsg welcome;
     welcome.spawn = spawn;
     if (GameObject* a = c.avatar.Get())
@@ -295,6 +289,32 @@ void ServerSession::OnEdit(net::PeerId peer, const EditRequestMsg& m) {
             break;
         }
     }
+}
+
+GameObject* ServerSession::SpawnAvatar(const std::string& name, const Vector3& at, std::optional<net::PeerId> owner) {
+    GameObject* go = engine_.scene().Instantiate(kAvatarTemplate, at, Quaternion(1, 0, 0, 0));
+    if (!go)
+        return nullptr;
+    go->name = name;
+    go->GetComponent<AvatarObservers>()->joined = [this](std::set<net::PeerId>& out) {
+        for (const auto& [peer, c] : clients_)
+            if (c.joined)
+                out.insert(peer);
+    };
+    server_->Spawn(go, owner);
+    return go;
+}
+
+void ServerSession::ShowAvatarsToTheJoined() {
+    std::vector<GameObject*> avatars;
+    if (GameObject* h = hostAvatar_.Get())
+        avatars.push_back(h);
+    for (auto& [peer, c] : clients_)
+        if (GameObject* a = c.avatar.Get())
+            avatars.push_back(a);
+    for (GameObject* a : avatars)
+        if (auto* id = a->GetComponent<net::NetworkIdentity>())
+            server_->RebuildObservers(*id, false);
 }
 
 bool ServerSession::Wanted(const WorldPos& origin) const {

@@ -17,6 +17,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <unordered_map>
 #include <unordered_set>
@@ -94,6 +95,9 @@ private:
     void SendChanges();
     void SendTimeOfDay();
     bool Wanted(const WorldPos& origin) const;
+    // Spawns an avatar seen by the joined players only.
+    GameObject* SpawnAvatar(const std::string& name, const Vector3& at, std::optional<net::PeerId> owner);
+    void ShowAvatarsToTheJoined();
 
     Engine& engine_;
     Handle<World> world_;

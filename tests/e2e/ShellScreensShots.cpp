@@ -255,10 +255,10 @@ TEST_F(ShellScreens, CompassAndPauseMailbox) {
     ew::Image img = Shot("compass");
     const Vector4 needle = pieces.needle->color;
     auto red = [needle](const Vector4& c) { return glm::length(Vector3(c) - Vector3(needle)) < 0.08f; };
-    // the dial under the pause button: 88 to 192 across, 112 to 216 down, of 1280 x 720
+    // the dial at the top left: 86 to 194 across, 176 to 284 down, of 1280 x 720
     const float middle = 140.0f / 1280;
-    const int left = test::CountPixels(img, 0.065f, 0.15f, middle, 0.31f, red);
-    const int right = test::CountPixels(img, middle, 0.15f, 0.155f, 0.31f, red);
+    const int left = test::CountPixels(img, 0.065f, 0.24f, middle, 0.40f, red);
+    const int right = test::CountPixels(img, middle, 0.24f, 0.155f, 0.40f, red);
     EXPECT_GT(left, 40) << "the needle's point, to the left";
     EXPECT_LT(right, left / 4);
 

@@ -118,7 +118,7 @@ TEST(Hostile, PeersThatMisbehaveAreDroppedAndTheServerGoesOn) {
 
 TEST(Hostile, APeerThatSpeaksBeforeJoiningOrNeverJoinsIsDropped) {
     ServerSettings settings;
-    settings.loginSeconds = 1;
+    settings.loginSeconds = 3;
     Net net(settings);
     ASSERT_TRUE(net.started);
     Engine rogueEngine;
@@ -141,6 +141,15 @@ TEST(Hostile, APeerThatSpeaksBeforeJoiningOrNeverJoinsIsDropped) {
         return rogueWasIn && rogue.state() == net::NetworkClient::State::Disconnected;
     }));
     EXPECT_EQ(net.server.world->chunks.Find({0, 0, 0}), nullptr) << "the server made no chunk for a stranger";
+    // while it has not joined it sees nobody: the players' figures show to players only
+    ClientEnd& elm = net.Join("Elm");
+    ASSERT_TRUE(net.PumpUntil([&] {
+        frame();
+        return Playing(elm) || idle.state() != net::NetworkClient::State::Connected;
+    }));
+    ASSERT_TRUE(idle.isConnected()) << "the test needs the idle peer still there";
+    net.Frames(5);
+    EXPECT_EQ(idle.spawnedCount(), 0u);
     // the idle one goes once the login time is up (a second of the server's clock)
     ASSERT_TRUE(net.PumpUntil([&] {
         frame();

@@ -21,6 +21,7 @@
 #include "persistence/SaveFixture.h"
 #include "shell/daynight/DayNightCycle.h"
 #include "world/Chunk.h"
+#include "world/LoadChunks.h"
 #include "world/World.h"
 
 namespace ew::netplay::test {
@@ -56,10 +57,15 @@ struct ServerEnd {
     DayNightCycle* sky = nullptr;  // read and written only: the game manager would step it
     ServerSession* session = nullptr;
 
-    GameObject* host = nullptr;  // the host's own player, when it plays too
+    GameObject* host = nullptr;         // the host's own player, when it plays too
+    LoadChunks* streaming = nullptr;    // chunk streaming around the origin, when asked for
 
-    explicit ServerEnd(ServerSettings settings = {}, bool withHost = false) {
+    ServerEnd(ServerSettings settings, bool withHost, bool withStreaming) {
         world = engine.scene().CreateObject("World")->AddComponent<World>();
+        if (withStreaming) {
+            streaming = engine.scene().CreateObject("Centre")->AddComponent<LoadChunks>();
+            streaming->world = world;
+        }
         if (withHost) {
             host = engine.scene().CreateObject("Host player");
             host->transform().SetPosition({2, kGround + 1.0f, 2});
@@ -69,7 +75,7 @@ struct ServerEnd {
         world->store = std::make_shared<SaveFileStore>();
         settings.address = "127.0.0.1";
         settings.port = 0;
-        session = &engine.services().Emplace<ServerSession>(engine, SessionLinks{world, host, sky}, settings);
+        session = &engine.services().Emplace<ServerSession>(engine, SessionLinks{world, host, sky, streaming}, settings);
     }
 };
 
@@ -87,11 +93,14 @@ struct ClientEnd {
         sky = engine.scene().CreateObject("Sky")->AddComponent<DayNightCycle>();
         player = engine.scene().CreateObject("Player");
         player->transform().SetPosition(at);
+        // the streaming a game has around its player: on a client it must make nothing
+        auto* streaming = player->AddComponent<LoadChunks>();
+        streaming->world = world;
         ClientSettings settings;
         settings.port = port;
         settings.name = std::move(name);
         settings.protocol = protocol;
-        session = &engine.services().Emplace<ClientSession>(engine, SessionLinks{world, player, sky}, settings);
+        session = &engine.services().Emplace<ClientSession>(engine, SessionLinks{world, player, sky, streaming}, settings);
         session->Start();
     }
     bool playing() const { return session->state() == ClientSession::State::Playing; }
@@ -100,7 +109,8 @@ struct ClientEnd {
 
 class Net {
 public:
-    explicit Net(ServerSettings settings = {}, bool withHost = false) : server(settings, withHost) {
+    explicit Net(ServerSettings settings = {}, bool withHost = false, bool withStreaming = false)
+        : server(settings, withHost, withStreaming) {
         started = server.session->Start();
     }
 

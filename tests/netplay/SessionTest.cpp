@@ -39,9 +39,30 @@ TEST(Session, APlayerGetsTheChunksNearItInsteadOfMakingThem) {
     EXPECT_FALSE(Holds(a, {55 + 200, 0, -25}));
     EXPECT_FALSE(Holds(a, {0, 0, 60}));
     EXPECT_TRUE(net.server.session->PlayerHasChunk("Ash", {50, 0, -30}));
-    for (const auto& [origin, chunk] : a.world->chunks.Entries())
+    // everything the client holds came from the server (its own streaming made nothing)
+    for (const auto& [origin, chunk] : a.world->chunks.Entries()) {
+        EXPECT_TRUE(net.server.session->PlayerHasChunk("Ash", origin)) << origin.x << "," << origin.z;
         EXPECT_NE(net.server.world->chunks.Find(origin), nullptr);
+    }
     EXPECT_EQ(a.world->generator, nullptr);
+}
+
+TEST(Session, TheServerKeepsLoadedWhatAFarPlayerHoldsAndNoMore) {
+    Net net({}, false, true);  // the server streams around the origin, as a host's game does
+    ASSERT_TRUE(net.started);
+    ClientEnd& a = net.Join("Ash", {400, kGround + 1.0f, 400});
+    const WorldPos far(400, 0, 400);
+    ASSERT_TRUE(net.PumpUntil([&] { return Holds(a, far); }));
+    // many deletion passes later the chunk is still there for the player, and its cells are the
+    // ones the player got (a chunk made again would have been generated afresh)
+    Chunk* kept = net.server.world->chunks.Find(far);
+    ASSERT_NE(kept, nullptr);
+    net.Frames(60);
+    EXPECT_EQ(net.server.world->chunks.Find(far), kept);
+    // once nobody holds it, the streaming lets it go
+    a.session->Leave();
+    ASSERT_TRUE(net.PumpUntil([&] { return net.server.session->playerCount() == 0; }));
+    EXPECT_TRUE(net.PumpUntil([&] { return net.server.world->chunks.Find(far) == nullptr; }));
 }
 
 TEST(Session, AnEditOnOneClientIsSeenOnTheOtherAndSavedByTheServer) {

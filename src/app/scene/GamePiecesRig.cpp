@@ -58,12 +58,12 @@ anim::Animator* BuildArm(const PlayerRig& player) {
     return animator;
 }
 
-// A round dial under the pause button (the top middle is the first start's hint): a mark for
-// straight ahead and the needle in the middle.
+// A round dial in the column of buttons at the top left, under the pause and headset buttons
+// (the top middle holds the hints and the lessons): a mark for straight ahead and the needle.
 void BuildCompass(Scene& scene, const PlayerRig& player, GameObject* hud, GamePieces& out) {
     texts::Register({{"起点", "Start"}});
     // a pale rim around a dark face, so the dial reads on the sky as on the land
-    GameObject* dial = Box(scene, kCompassName, hud, {0, 1}, {108, 108}, {86, -110});
+    GameObject* dial = Box(scene, kCompassName, hud, {0, 1}, {108, 108}, {86, -176});
     Fill(dial, Vector4(0.95f, 0.96f, 0.98f, 0.7f), 54)->raycastTarget = false;
     GameObject* face = Box(scene, "Face", dial, {0.5f, 0.5f}, {100, 100});
     Fill(face, Vector4(0.08f, 0.09f, 0.12f, 0.8f), 50)->raycastTarget = false;

@@ -6,7 +6,9 @@
 
 #include "shell/audio/synth/Sounds.h"
 #include "app/scene/EggScreenRig.h"
+#include "app/scene/GamePiecesRig.h"
 #include "app/scene/HeadsetRig.h"
+#include "app/scene/TutorialRig.h"
 #include "app/scene/InventoryRig.h"
 #include "app/scene/RewardScreenRig.h"
 #include "inventory/PopupVideo.h"
@@ -261,6 +263,8 @@ GameScene BuildGameScene(Engine& engine, const GameSceneSettings& settings, Phys
 
     HudScreens screens;
     GameObject* hud = BuildHud(s, out, settings, screens);
+    // the compass, the hand's dig swing, the focus tracker and the pause panel's service line
+    BuildGamePieces(s, out.player, hud);
     // the creatures, their templates and the panel of the companion the player looks at
     out.creatures = BuildCreatureRig(s, out.world.world, &physics, out.manager, hud, out.player.input).manager;
     // the happiness meters, the chat screen and the panel's chat button
@@ -315,6 +319,8 @@ GameScene BuildGameScene(Engine& engine, const GameSceneSettings& settings, Phys
         auto taken = screens.pauseControl->escapeTaken;
         screens.pauseControl->escapeTaken = [taken, on = headsetRig.on] { return (taken && taken()) || on(); };
     }
+    // the lessons of a new player, over everything on the game's canvas but the screens raised next
+    BuildTutorial(s, hud, {out.player, inventory.controller, out.creatures, controls, settings.tutorial});
     // the screens draw over everything built on the game's canvas, the dialog over them
     screens.Raise();
     ui::Canvas* dialogCanvas = ui::CreateCanvas(s, "MessageBox Canvas");
