@@ -33,21 +33,21 @@ const Vector4 kLight{1, 0.86f, 0.45f, 1};
 const char* LessonText(States state) {
     switch (state) {
         case States::Movement:
-            return "拖动左下角的摇杆走一走";
+            return "拖动左下角的摇杆走一走 (键盘: W A S D)";
         case States::Camera:
-            return "按住屏幕右边拖动, 四处看看";
+            return "按住屏幕右边拖动, 四处看看 (或移动鼠标)";
         case States::Jump:
-            return "点跳, 跳起来";
+            return "点跳, 跳起来 (空格键)";
         case States::Menu:
-            return "点方块按钮, 打开方块菜单";
+            return "点方块按钮, 打开方块菜单 (E 键)";
         case States::SelectMenuBlock:
             return "选一个方块";
         case States::SelectInventoryBlock:
-            return "在快捷栏里点这个方块, 拿在手上";
+            return "在快捷栏里点这个方块, 拿在手上 (数字键 1)";
         case States::PlaceBlock:
-            return "点放置, 把方块放下";
+            return "点放置, 把方块放下 (鼠标右键)";
         case States::RemoveBlock:
-            return "点挖, 把方块挖掉";
+            return "点挖, 把方块挖掉 (鼠标左键)";
         case States::SelectDragon:
             return "在飞龙页里选一条飞龙";
         case States::Happiness:
@@ -62,14 +62,14 @@ const char* LessonText(States state) {
 }
 
 void RegisterTexts() {
-    texts::Register({{"拖动左下角的摇杆走一走", "Drag the stick at the bottom left to walk"},
-                     {"按住屏幕右边拖动, 四处看看", "Hold and drag on the right of the screen to look around"},
-                     {"点跳, 跳起来", "Tap Jump to jump"},
-                     {"点方块按钮, 打开方块菜单", "Tap the Blocks button to open the block menu"},
+    texts::Register({{"拖动左下角的摇杆走一走 (键盘: W A S D)", "Drag the stick at the bottom left to walk (keyboard: W A S D)"},
+                     {"按住屏幕右边拖动, 四处看看 (或移动鼠标)", "Hold and drag on the right of the screen to look around (or move the mouse)"},
+                     {"点跳, 跳起来 (空格键)", "Tap Jump to jump (Space)"},
+                     {"点方块按钮, 打开方块菜单 (E 键)", "Tap the Blocks button to open the block menu (E)"},
                      {"选一个方块", "Choose a block"},
-                     {"在快捷栏里点这个方块, 拿在手上", "Tap the block in the quick bar to hold it"},
-                     {"点放置, 把方块放下", "Tap Place to put the block down"},
-                     {"点挖, 把方块挖掉", "Tap Dig to take the block away"},
+                     {"在快捷栏里点这个方块, 拿在手上 (数字键 1)", "Tap the block in the quick bar to hold it (key 1)"},
+                     {"点放置, 把方块放下 (鼠标右键)", "Tap Place to put the block down (right mouse button)"},
+                     {"点挖, 把方块挖掉 (鼠标左键)", "Tap Dig to take the block away (left mouse button)"},
                      {"在飞龙页里选一条飞龙", "Choose a dragon on the dragons page"},
                      {"点喜爱, 让飞龙开心", "Tap Love to make the dragon happy"},
                      {"飞龙越来越开心了!", "The dragon grows happier!"},
