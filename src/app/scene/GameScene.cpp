@@ -300,9 +300,6 @@ GameScene BuildGameScene(Engine& engine, const GameSceneSettings& settings, Phys
     };
     // the free-gift button over the right side of the game's canvas
     BuildPopupVideo(s, hud, inventory.controller, egg.controller, out.manager);
-    // the chat screen covers the quick bar and the game's buttons; the open menu covers the chat
-    if (chat.chatScreen) chat.chatScreen->transform().SetAsLastSibling();
-    inventory.panel->transform().SetAsLastSibling();
     // Escape closes the open menu rather than pausing the game under it
     if (screens.pauseControl) {
         auto taken = screens.pauseControl->escapeTaken;
@@ -319,6 +316,9 @@ GameScene BuildGameScene(Engine& engine, const GameSceneSettings& settings, Phys
         auto taken = screens.pauseControl->escapeTaken;
         screens.pauseControl->escapeTaken = [taken, on = headsetRig.on] { return (taken && taken()) || on(); };
     }
+    // the chat screen covers the quick bar and the game's buttons; the open menu covers the chat
+    if (chat.chatScreen) chat.chatScreen->transform().SetAsLastSibling();
+    inventory.panel->transform().SetAsLastSibling();
     // the lessons of a new player, over everything on the game's canvas but the screens raised next
     BuildTutorial(s, hud, {out.player, inventory.controller, out.creatures, controls, settings.tutorial});
     // the screens draw over everything built on the game's canvas, the dialog over them

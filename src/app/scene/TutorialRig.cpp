@@ -173,7 +173,8 @@ TutorialRig BuildTutorial(Scene& s, GameObject* hud, const TutorialWiring& w) {
     // the lesson's line under the top row of buttons (over the open menu's tabs, never over its
     // entries), the way out in the bottom right corner clear of the touch controls, and the
     // banner; all over the dimming panels
-    GameObject* lessonBox = Box(s, "Lesson", rig.screens, {0.5f, 1}, {600, 52}, {0, -100});
+    // at the very top: clear of the block menu's tabs, over the passing F1 hint
+    GameObject* lessonBox = Box(s, "Lesson", rig.screens, {0.5f, 1}, {600, 52}, {0, -4});
     Fill(lessonBox, Vector4(0.08f, 0.09f, 0.12f, 0.9f), 12)->raycastTarget = false;
     rig.lesson = Label(lessonBox, "", 24, ui::TextAnchor::MiddleCenter, kLight);
     rig.lesson->raycastTarget = false;
