@@ -34,23 +34,32 @@ class SkyStepper : public Component {
 public:
     DayNightCycle* cycle = nullptr;
     void Start() override {
-        if (cycle) cycle->OnStart();
+        if (cycle)
+            cycle->OnStart();
     }
     void Update() override {
-        if (cycle) cycle->OnUpdate(engine().deltaTime());
+        if (cycle)
+            cycle->OnUpdate(engine().deltaTime());
     }
 };
 
 // Set from the signal handler: a signal can only touch a flag of the process, so this one is.
 std::atomic<bool> stopRequested{false};
-extern "C" void OnStopSignal(int) { stopRequested.store(true); }
+extern "C" void OnStopSignal(int) {
+    stopRequested.store(true);
+}
 
 void WritePlayers(JsonWriter& w, const std::vector<netplay::PlayerView>& players) {
     w.Key("players").BeginArray();
     for (const netplay::PlayerView& p : players) {
         w.BeginObject(JsonLayout::OneLine);
         w.Field("name", p.name);
-        w.Key("position").BeginArray(JsonLayout::OneLine).Value(p.position.x).Value(p.position.y).Value(p.position.z).EndArray();
+        w.Key("position")
+            .BeginArray(JsonLayout::OneLine)
+            .Value(p.position.x)
+            .Value(p.position.y)
+            .Value(p.position.z)
+            .EndArray();
         w.EndObject();
     }
     w.EndArray();
@@ -59,7 +68,8 @@ void WritePlayers(JsonWriter& w, const std::vector<netplay::PlayerView>& players
 }  // namespace
 
 bool StartNetplay(Engine& engine, GameScene& game, const Options& options) {
-    if (!options.host && options.joinAddress.empty()) return true;
+    if (!options.host && options.joinAddress.empty())
+        return true;
     netplay::SessionLinks links{game.world.world, game.player.body, game.dayNight, game.world.streaming};
     if (options.host) {
         netplay::ServerSettings settings;
@@ -143,19 +153,20 @@ int RunServer(const Options& options) {
 
     constexpr float kFrame = 0.02f;
     auto next = std::chrono::steady_clock::now();
-    for (std::int64_t frame = 0; (options.frames < 0 || frame < options.frames) && !stopRequested.load() &&
-                                 !engine.quitRequested();
-         ++frame) {
+    for (std::int64_t frame = 0;
+         (options.frames < 0 || frame < options.frames) && !stopRequested.load() && !engine.quitRequested(); ++frame) {
         engine.Frame(kFrame);
         next += std::chrono::microseconds(20000);
         std::this_thread::sleep_until(next);
     }
     engine.SendApplicationQuit();
-    if (world.world) world.world->SaveAll();
+    if (world.world)
+        world.world->SaveAll();
     if (!options.dumpFile.empty()) {
         std::string base = DumpGameState(engine, world);
         const std::size_t brace = base.find('{');
-        if (brace != std::string::npos) base.insert(brace + 1, DumpNetplay(engine));
+        if (brace != std::string::npos)
+            base.insert(brace + 1, DumpNetplay(engine));
         std::ofstream out(options.dumpFile, std::ios::binary | std::ios::trunc);
         out << base << '\n';
         if (!out) {
@@ -186,27 +197,32 @@ int ServerMain(int argc, char** argv) {
             std::fputs(usage, stdout);
             return 0;
         }
-        if (i + 1 >= args.size()) return fail(a + (a.rfind("--", 0) == 0 ? " needs a value" : ": unknown option"));
+        if (i + 1 >= args.size())
+            return fail(a + (a.rfind("--", 0) == 0 ? " needs a value" : ": unknown option"));
         const std::string& v = args[++i];
         if (a == "--data-dir") {
             options.dataDir = v;
         } else if (a == "--port") {
             char* end = nullptr;
             const long n = std::strtol(v.c_str(), &end, 10);
-            if (v.empty() || *end != '\0' || n < 1 || n > 65535) return fail("--port needs a port 1..65535, got '" + v + "'");
+            if (v.empty() || *end != '\0' || n < 1 || n > 65535)
+                return fail("--port needs a port 1..65535, got '" + v + "'");
             options.port = static_cast<std::uint16_t>(n);
         } else if (a == "--world") {
-            if (std::string problem = WorldNameProblem(v); !problem.empty()) return fail("--world: " + problem);
+            if (std::string problem = WorldNameProblem(v); !problem.empty())
+                return fail("--world: " + problem);
             options.worldName = v;
         } else if (a == "--max-players") {
             char* end = nullptr;
             const long n = std::strtol(v.c_str(), &end, 10);
-            if (v.empty() || *end != '\0' || n < 1 || n > 64) return fail("--max-players needs a number 1..64");
+            if (v.empty() || *end != '\0' || n < 1 || n > 64)
+                return fail("--max-players needs a number 1..64");
             options.maxPlayers = static_cast<int>(n);
         } else if (a == "--frames") {
             char* end = nullptr;
             const long long n = std::strtoll(v.c_str(), &end, 10);
-            if (v.empty() || *end != '\0' || n < 0) return fail("--frames needs a whole number >= 0");
+            if (v.empty() || *end != '\0' || n < 0)
+                return fail("--frames needs a whole number >= 0");
             options.frames = n;
         } else if (a == "--dump") {
             options.dumpFile = v;
@@ -214,7 +230,8 @@ int ServerMain(int argc, char** argv) {
             return fail("unknown option '" + a + "'");
         }
     }
-    if (options.dataDir.empty()) return fail("--data-dir is needed: the server keeps its world there");
+    if (options.dataDir.empty())
+        return fail("--data-dir is needed: the server keeps its world there");
     Random::SeedFromClock();
     std::unique_ptr<Session> session;
     try {

@@ -35,8 +35,8 @@ std::shared_ptr<Mesh> BodyMesh() {
     mesh->name = "Avatar";
     AddBox(*mesh, {-0.25f, 0.0f, -0.12f}, {-0.02f, 0.8f, 0.12f});  // legs
     AddBox(*mesh, {0.02f, 0.0f, -0.12f}, {0.25f, 0.8f, 0.12f});
-    AddBox(*mesh, {-0.3f, 0.8f, -0.15f}, {0.3f, 1.45f, 0.15f});    // trunk
-    AddBox(*mesh, {-0.2f, 1.45f, -0.2f}, {0.2f, 1.85f, 0.2f});     // head
+    AddBox(*mesh, {-0.3f, 0.8f, -0.15f}, {0.3f, 1.45f, 0.15f});  // trunk
+    AddBox(*mesh, {-0.2f, 1.45f, -0.2f}, {0.2f, 1.85f, 0.2f});   // head
     mesh->RecalculateNormals();
     mesh->MarkChanged();
     return mesh;

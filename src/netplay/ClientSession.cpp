@@ -1,6 +1,7 @@
 // The client of playing together (see ClientSession.h).
 #include "netplay/ClientSession.h"
 
+#include "blocks/FireBlocks.h"
 #include "engine/core/Log.h"
 #include "engine/net/NetworkIdentity.h"
 #include "engine/scene/Engine.h"
@@ -103,12 +104,18 @@ void ClientSession::Leave() {
 
 const char* ClientSession::stateName() const {
     switch (state_) {
-        case State::Idle: return "idle";
-        case State::Connecting: return "connecting";
-        case State::Joining: return "joining";
-        case State::Playing: return "playing";
-        case State::Refused: return "refused";
-        case State::Disconnected: return "disconnected";
+        case State::Idle:
+            return "idle";
+        case State::Connecting:
+            return "connecting";
+        case State::Joining:
+            return "joining";
+        case State::Playing:
+            return "playing";
+        case State::Refused:
+            return "refused";
+        case State::Disconnected:
+            return "disconnected";
     }
     return "idle";
 }
@@ -247,6 +254,10 @@ bool ClientSession::TakeEdit(const WorldPos& pos, const BlockRef& block) {
     m.pos = pos;
     if (block && block->isFire) {
         m.op = EditOp::Burn;
+        // the fire that was lit here never takes a cell: the server lights its own, and only its
+        // fires burn (a fire received from it is not in this game's fire list)
+        auto& fires = BlockFire::FireList();
+        std::erase_if(fires, [&](const std::shared_ptr<BlockFire>& f) { return f.get() == block.get(); });
     } else if (!block || dynamic_cast<const BlockAir*>(block.get()) || block->IsWater()) {
         m.op = EditOp::Dig;  // digging leaves air, or water at the sea surface
     } else {

@@ -86,8 +86,7 @@ ServerSession::ServerSession(Engine& engine, SessionLinks links, ServerSettings 
     server_->onConnected = [this](net::PeerId p) { OnConnected(p); };
     server_->onDisconnected = [this](net::PeerId p) { OnDisconnected(p); };
     server_->RegisterHandler<JoinMsg>([this](net::PeerId p, const JoinMsg& m) { OnJoin(p, m); });
-    server_->RegisterHandler<PlayerStateMsg>(
-        [this](net::PeerId p, const PlayerStateMsg& m) { OnPlayerState(p, m); });
+    server_->RegisterHandler<PlayerStateMsg>([this](net::PeerId p, const PlayerStateMsg& m) { OnPlayerState(p, m); });
     server_->RegisterHandler<EditRequestMsg>([this](net::PeerId p, const EditRequestMsg& m) { OnEdit(p, m); });
     hookId_ = engine_.AddFrameStartHook([this] { Update(); });
 }
@@ -270,7 +269,7 @@ void ServerSession::OnEdit(net::PeerId peer, const EditRequestMsg& m) {
     switch (m.op) {
         case EditOp::Dig: {
             BlockRef replacement = static_cast<float>(m.pos.y) == WaterHeight() ? BlockRef(NewBlock<BlockWater>())
-                                                                                 : BlockRef(NewBlock<BlockAir>());
+                                                                                : BlockRef(NewBlock<BlockAir>());
             world->SetBlockFromUser(m.pos, std::move(replacement));
             break;
         }
@@ -399,8 +398,8 @@ void ServerSession::StreamChunks() {
         }
         if (budget <= 0)
             continue;
-        const WorldPos here = World::ChunkOrigin(static_cast<int>(std::floor(centre.x)), 0,
-                                                 static_cast<int>(std::floor(centre.z)));
+        const WorldPos here =
+            World::ChunkOrigin(static_cast<int>(std::floor(centre.x)), 0, static_cast<int>(std::floor(centre.z)));
         for (const WorldPos& o : LoadChunks::chunkPositions()) {
             const WorldPos origin(here.x + o.x * Chunk::chunkSizeX, 0, here.z + o.z * Chunk::chunkSizeZ);
             if (c.chunks.count(origin) || CornerDistance(origin, centre) > settings_.sendRadius)

@@ -1,7 +1,6 @@
 // Playing together on the assembled game: the options that ask for it, and a host game and a
 // joining game, each a whole headless game scene in an engine of its own, on 127.0.0.1.
 #include <gtest/gtest.h>
-
 #include <unistd.h>
 
 #include <chrono>
@@ -48,10 +47,11 @@ TEST(NetplayOptions, HostJoinAndNameAreRead) {
         EXPECT_EQ(r.options.port, c.port) << c.args[0];
     }
     EXPECT_EQ(ParseOptions({"--name", "Ash"}).options.playerName, "Ash");
+    EXPECT_EQ(Options{}.port, netplay::kDefaultPort) << "the usage text and README name this port";
     const std::vector<std::vector<std::string>> bad = {
-        {"--host", "0"}, {"--host", "70000"}, {"--host", "port"}, {"--join"}, {"--join", ":47800"},
-        {"--join", "host:"}, {"--join", "host:x"}, {"--host", "--join", "127.0.0.1"}, {"--host", "--spectator"},
-        {"--name", ""}, {"--name", "bastard"}, {"--max-players", "0"},
+        {"--host", "0"},           {"--host", "70000"}, {"--host", "port"},    {"--join"},
+        {"--join", ":47800"},      {"--join", "host:"}, {"--join", "host:x"},  {"--host", "--join", "127.0.0.1"},
+        {"--host", "--spectator"}, {"--name", ""},      {"--name", "bastard"}, {"--max-players", "0"},
     };
     for (const auto& args : bad)
         EXPECT_NE(ParseOptions(args).error, "") << args[0] << (args.size() > 1 ? " " + args[1] : "");
@@ -108,7 +108,8 @@ TEST(NetplayGame, AJoiningGameMirrorsTheHostsWorldAndSeesTheHost) {
 
         auto seesKeeper = [&] {
             for (const netplay::PlayerView& p : client->players())
-                if (p.name == "Keeper") return true;
+                if (p.name == "Keeper")
+                    return true;
             return false;
         };
         const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(30);

@@ -58,7 +58,8 @@ TEST(ChunkCodec, ACopyHoldsTheCellsTheirStateAndTheSharing) {
             }
     auto* gem = dynamic_cast<ColouredBlock*>(to->Cell(test::kGemCell.x, test::kGemCell.y, test::kGemCell.z).get());
     ASSERT_NE(gem, nullptr);
-    auto* original = dynamic_cast<ColouredBlock*>(from->Cell(test::kGemCell.x, test::kGemCell.y, test::kGemCell.z).get());
+    auto* original =
+        dynamic_cast<ColouredBlock*>(from->Cell(test::kGemCell.x, test::kGemCell.y, test::kGemCell.z).get());
     EXPECT_EQ(gem->startX, original->startX);
     EXPECT_EQ(gem->startY, original->startY);
     auto* turned = dynamic_cast<StepBlock*>(to->Cell(1, 9, 1).get());
@@ -82,7 +83,10 @@ TEST(ChunkCodec, AChunkThatDoesNotAddUpIsRefusedAndLeavesTheCopyEmpty) {
     };
     const Case cases[] = {
         {"a run too few", [](ChunkDataMsg& m) { m.runs.back().length -= 1; }},
-        {"a run too many", [](ChunkDataMsg& m) { m.runs.push_back({1, 0}); }},
+        {"a run too many",
+         [](ChunkDataMsg& m) {
+             m.runs.push_back({1, 0});
+         }},
         {"an entry beyond the blocks", [](ChunkDataMsg& m) { m.runs.front().entry = 99; }},
         {"blocks that do not decode", [](ChunkDataMsg& m) { m.blocks.assign(40, 0x5a); }},
         {"blocks cut short", [](ChunkDataMsg& m) { m.blocks.resize(m.blocks.size() / 2); }},

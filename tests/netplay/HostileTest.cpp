@@ -1,19 +1,24 @@
 // What a server refuses: joins with the wrong protocol version, a name that fails the check or
 // is taken, joins beyond the cap on players; and peers that flood it, send edits that do not
 // read or whose block does not decode, or speak before joining, are dropped. After each the
-// server goes on serving the others.
+// server goes on serving the others. And what a client refuses of a server.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <functional>
+#include <thread>
 
 #include "NetplayFixture.h"
 #include "engine/net/NetworkClient.h"
+#include "engine/net/NetworkServer.h"
 #include "netgame/Messages.h"
+#include "netplay/ChunkCodec.h"
 #include "world/BasicBlocks.h"
 
 namespace ew::netplay {
 namespace {
 
+using MoxVoxel::Chunk;
 using test::ClientEnd;
 using test::kGround;
 using test::Net;
@@ -51,7 +56,8 @@ TEST(Hostile, JoinsAgainstTheRulesAreRefusedWithTheReason) {
         ASSERT_TRUE(net.PumpUntil([&] { return Playing(first); })) << c.what;
         ClientEnd& refused = net.Join(c.name, {5, kGround + 1.0f, 5}, c.protocol);
         ASSERT_TRUE(net.PumpUntil([&] {
-            return refused.session->state() == ClientSession::State::Refused && !refused.session->network().isConnected();
+            return refused.session->state() == ClientSession::State::Refused &&
+                   !refused.session->network().isConnected();
         })) << c.what;
         EXPECT_NE(refused.session->lastError().find(c.reason), std::string::npos)
             << c.what << ": " << refused.session->lastError();
@@ -83,27 +89,36 @@ TEST(Hostile, PeersThatMisbehaveAreDroppedAndTheServerGoesOn) {
              c.SendBytes(net::kChannelReliable, bytes);
          }},
         {"a placing edit whose block does not decode",
-         [&](net::NetworkClient& c) { c.Send(EditRequestMsg{cell, EditOp::Place, {1, 2, 3, 4, 5}}); }},
+         [&](net::NetworkClient& c) {
+             c.Send(EditRequestMsg{cell, EditOp::Place, {1, 2, 3, 4, 5}});
+         }},
         {"a digging edit that carries a block",
-         [&](net::NetworkClient& c) { c.Send(EditRequestMsg{cell, EditOp::Dig, {1}}); }},
+         [&](net::NetworkClient& c) {
+             c.Send(EditRequestMsg{cell, EditOp::Dig, {1}});
+         }},
         {"an edit cut short",
          [&](net::NetworkClient& c) {
              net::NetworkWriter w = net::PackMessage(EditRequestMsg{cell, EditOp::Dig, {}});
              c.SendBytes(net::kChannelReliable, std::span(w.bytes()).first(8));
          }},
         {"a position beyond any chunk",
-         [](net::NetworkClient& c) { c.Send(PlayerStateMsg{{3.0e9f, kGround + 1.0f, 5}, 0}); }},
-        {"a second join", [](net::NetworkClient& c) { c.Send(JoinMsg{kProtocolVersion, "Ash"}); }},
-        {"a message nobody handles",
-         [](net::NetworkClient& c) { c.Send(netgame::LoginOkMsg{}); }},
+         [](net::NetworkClient& c) {
+             c.Send(PlayerStateMsg{{3.0e9f, kGround + 1.0f, 5}, 0});
+         }},
+        {"a second join",
+         [](net::NetworkClient& c) {
+             c.Send(JoinMsg{kProtocolVersion, "Ash"});
+         }},
+        {"a message nobody handles", [](net::NetworkClient& c) { c.Send(netgame::LoginOkMsg{}); }},
     };
     for (const Case& c : cases) {
         Net net;
         ASSERT_TRUE(net.started);
         ClientEnd& good = net.Join("Elm");
         ClientEnd& bad = net.Join("Ash");
-        ASSERT_TRUE(net.PumpUntil([&] { return Playing(good) && Playing(bad) && bad.world->chunks.Find({0, 0, 0}); }))
-            << c.what;
+        ASSERT_TRUE(net.PumpUntil([&] {
+            return Playing(good) && Playing(bad) && bad.world->chunks.Find({0, 0, 0});
+        })) << c.what;
         Block* before = net.server.world->PeekBlock(cell.x, cell.y, cell.z);
         c.send(bad.session->network());
         ASSERT_TRUE(net.PumpUntil([&] {
@@ -156,6 +171,68 @@ TEST(Hostile, APeerThatSpeaksBeforeJoiningOrNeverJoinsIsDropped) {
         return idle.state() == net::NetworkClient::State::Disconnected;
     }));
     ExpectServing(net, "Oak");
+}
+
+// A server that answers a join with what the case sends: the client must drop it and keep
+// nothing of it.
+TEST(HostileServer, AClientDropsAServerThatSendsWhatDoesNotAddUp) {
+    struct Case {
+        const char* what;
+        bool welcome;  // welcome the client first
+        std::function<void(net::NetworkServer&, net::PeerId)> send;
+    };
+    const Case cases[] = {
+        {"a chunk before the welcome", false,
+         [](net::NetworkServer& s, net::PeerId p) {
+             s.Send(p, ChunkDataMsg{{0, 0, 0}, {}, {{7000, 0}}});
+         }},
+        {"a chunk at a position that is no chunk's", true,
+         [](net::NetworkServer& s, net::PeerId p) {
+             s.Send(p, ChunkDataMsg{{3, 0, 0}, {}, {{7000, 0}}});
+         }},
+        {"a chunk whose blocks do not decode", true,
+         [](net::NetworkServer& s, net::PeerId p) {
+             s.Send(p, ChunkDataMsg{{0, 0, 0}, {9, 9, 9}, {{7000, 1}}});
+         }},
+        {"a change whose block does not decode", true,
+         [](net::NetworkServer& s, net::PeerId p) {
+             s.Send(p, BlockChangeMsg{{1, 5, 1}, {1, 2, 3}});
+         }},
+        {"a change below the world", true,
+         [](net::NetworkServer& s, net::PeerId p) {
+             s.Send(p, BlockChangeMsg{{1, -1, 1}, {}});
+         }},
+        {"a second welcome", true, [](net::NetworkServer& s, net::PeerId p) { s.Send(p, WelcomeMsg{}); }},
+    };
+    for (const Case& c : cases) {
+        Engine serverEngine;
+        net::NetworkServer server(serverEngine);
+        ASSERT_TRUE(server.Listen("127.0.0.1", 0));
+        server.RegisterHandler<JoinMsg>([&](net::PeerId p, const JoinMsg&) {
+            if (c.welcome) {
+                server.Send(p, WelcomeMsg{});
+                // a good chunk first, which the bad message must not leave behind
+                ChunkDataMsg good;
+                good.origin = {0, 0, 0};
+                good.blocks = EncodeBlocks({});
+                good.runs = {{Chunk::kCellCount, 0}};
+                server.Send(p, good);
+            }
+            c.send(server, p);
+        });
+        ClientEnd client(server.port(), "Ash", {5, kGround + 1.0f, 5});
+        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        for (int i = 0; i < 1000 && client.session->state() != ClientSession::State::Disconnected &&
+                        std::chrono::steady_clock::now() < until;
+             ++i) {
+            serverEngine.Frame(Net::kFrame);
+            client.engine.Frame(Net::kFrame);
+            std::this_thread::sleep_for(std::chrono::microseconds(300));
+        }
+        EXPECT_EQ(client.session->state(), ClientSession::State::Disconnected) << c.what;
+        EXPECT_FALSE(client.session->lastError().empty()) << c.what;
+        EXPECT_EQ(client.world->chunks.size(), 0u) << c.what;
+    }
 }
 
 }  // namespace

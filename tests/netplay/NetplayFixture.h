@@ -26,7 +26,7 @@
 
 namespace ew::netplay::test {
 
-inline constexpr int kGround = 4;            // grass at this height, sand below
+inline constexpr int kGround = 4;             // grass at this height, sand below
 inline constexpr WorldPos kGemCell{3, 2, 7};  // local cell of each chunk's gem
 
 template <class T>
@@ -57,8 +57,8 @@ struct ServerEnd {
     DayNightCycle* sky = nullptr;  // read and written only: the game manager would step it
     ServerSession* session = nullptr;
 
-    GameObject* host = nullptr;         // the host's own player, when it plays too
-    LoadChunks* streaming = nullptr;    // chunk streaming around the origin, when asked for
+    GameObject* host = nullptr;       // the host's own player, when it plays too
+    LoadChunks* streaming = nullptr;  // chunk streaming around the origin, when asked for
 
     ServerEnd(ServerSettings settings, bool withHost, bool withStreaming) {
         world = engine.scene().CreateObject("World")->AddComponent<World>();
@@ -75,7 +75,8 @@ struct ServerEnd {
         world->store = std::make_shared<SaveFileStore>();
         settings.address = "127.0.0.1";
         settings.port = 0;
-        session = &engine.services().Emplace<ServerSession>(engine, SessionLinks{world, host, sky, streaming}, settings);
+        session =
+            &engine.services().Emplace<ServerSession>(engine, SessionLinks{world, host, sky, streaming}, settings);
     }
 };
 
@@ -100,7 +101,8 @@ struct ClientEnd {
         settings.port = port;
         settings.name = std::move(name);
         settings.protocol = protocol;
-        session = &engine.services().Emplace<ClientSession>(engine, SessionLinks{world, player, sky, streaming}, settings);
+        session =
+            &engine.services().Emplace<ClientSession>(engine, SessionLinks{world, player, sky, streaming}, settings);
         session->Start();
     }
     bool playing() const { return session->state() == ClientSession::State::Playing; }

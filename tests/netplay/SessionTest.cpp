@@ -19,6 +19,14 @@ using test::ClientEnd;
 using test::kGround;
 using test::Net;
 
+// Runs `f` inside a frame of that client's engine, where the game's per-engine lists are its own.
+template <class F>
+void InFrameOf(ClientEnd& c, F f) {
+    const int hook = c.engine.AddFrameStartHook(f);
+    c.engine.Frame(Net::kFrame);
+    c.engine.RemoveFrameStartHook(hook);
+}
+
 bool Holds(const ClientEnd& c, const WorldPos& origin) {
     return c.world->chunks.Find(origin) != nullptr;
 }
@@ -79,9 +87,8 @@ TEST(Session, AnEditOnOneClientIsSeenOnTheOtherAndSavedByTheServer) {
     a.world->SetBlockFromUser(cell, stairs);
     a.world->SetBlockFromUser(dug, NewBlock<BlockAir>());
     EXPECT_EQ(a.At(cell), nullptr) << "a client does not edit its copy itself";
-    ASSERT_TRUE(net.PumpUntil([&] {
-        return b.At(cell) && a.At(cell) && b.At(dug) && std::string(b.At(dug)->ClassName()) == "BlockAir";
-    }));
+    ASSERT_TRUE(net.PumpUntil(
+        [&] { return b.At(cell) && a.At(cell) && b.At(dug) && std::string(b.At(dug)->ClassName()) == "BlockAir"; }));
     for (const ClientEnd* c : {&a, &b}) {
         auto* step = dynamic_cast<StepBlock*>(c->At(cell));
         ASSERT_NE(step, nullptr);
@@ -108,8 +115,18 @@ TEST(Session, AFireLitOnOneClientBurnsOnTheOther) {
     const WorldPos cell(6, kGround + 1, 3);
     net.server.world->SetBlockFromUser(cell, NewBlock<BlockBase>(1, 1));  // something that burns
     ASSERT_TRUE(net.PumpUntil([&] { return a.At(cell) && b.At(cell); }));
-    a.world->SetBlockFromUser(cell, BlockFire::Make(a.world->GetBlock(cell)));
+    // lit during the client's own frame, as its player or its dragon would
+    InFrameOf(a, [&] { a.world->SetBlockFromUser(cell, BlockFire::Make(a.world->GetBlock(cell))); });
     ASSERT_TRUE(net.PumpUntil([&] { return b.At(cell) && b.At(cell)->isFire; }));
+    // only the server's fire burns: the clients' copies are not in their fire lists, and the
+    // fire lit on the client, which never took a cell, left its list
+    auto fires = [](ClientEnd& c) {
+        std::size_t n = 0;
+        InFrameOf(c, [&] { n = BlockFire::FireList().size(); });
+        return n;
+    };
+    EXPECT_EQ(fires(a), 0u);
+    EXPECT_EQ(fires(b), 0u);
     auto* fire = dynamic_cast<BlockFire*>(b.At(cell));
     ASSERT_NE(fire, nullptr);
     ASSERT_NE(fire->overrideBlock, nullptr) << "the fire keeps the block it covers";
