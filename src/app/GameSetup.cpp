@@ -50,7 +50,7 @@ GameSetup::GameSetup(const Options& options, bool windowed) : options_(options),
     RegisterGameScene(engine_, settings, physics_, [this](GameScene& built) {
         game_ = built;
         gameBuilt_ = true;
-        StartNetplay(engine_, built, options_);  // --host, --join
+        StartNetplayWhenChosen(engine_, built, options_);  // --host, --join, or Host and Join
     });
 }
 

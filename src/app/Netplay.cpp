@@ -12,16 +12,20 @@
 #include "app/Options.h"
 #include "app/Session.h"
 #include "app/StateDump.h"
+#include "app/scene/CreatureRig.h"
 #include "app/scene/WorldScene.h"
+#include "creatures/CreatureManager.h"
 #include "engine/core/Json.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
+#include "engine/physics/PhysicsWorld.h"
 #include "engine/scene/Engine.h"
 #include "engine/scene/GameObject.h"
 #include "netplay/ClientSession.h"
 #include "netplay/PlayerName.h"
 #include "netplay/ServerSession.h"
 #include "shell/daynight/DayNightCycle.h"
+#include "shell/startup/NetplayPanel.h"
 #include "world/World.h"
 #include "world/WorldName.h"
 
@@ -29,10 +33,11 @@ namespace ew::app {
 
 namespace {
 
-// The dedicated server's sky has no game manager to step it.
-class SkyStepper : public Component {
+// The dedicated server has no game manager to step its sky and its creatures.
+class ServerStepper : public Component {
 public:
     DayNightCycle* cycle = nullptr;
+    CreatureManager* creatures = nullptr;
     void Start() override {
         if (cycle)
             cycle->OnStart();
@@ -40,6 +45,12 @@ public:
     void Update() override {
         if (cycle)
             cycle->OnUpdate(engine().deltaTime());
+        if (creatures)
+            creatures->OnUpdate(engine().deltaTime());
+    }
+    void FixedUpdate() override {
+        if (creatures)
+            creatures->OnFixedUpdate(engine().deltaTime());
     }
 };
 
@@ -84,6 +95,9 @@ bool StartNetplay(Engine& engine, GameScene& game, const Options& options) {
         Log::Info("serving this world on port " + std::to_string(session.port()));
         return true;
     }
+    // told before the scene wakes: the creatures are the server's, none are spawned or loaded here
+    if (game.creatures)
+        game.creatures->LeaveCreaturesToServer();
     netplay::ClientSettings settings;
     settings.host = options.joinAddress;
     settings.port = options.port;
@@ -94,6 +108,38 @@ bool StartNetplay(Engine& engine, GameScene& game, const Options& options) {
         return false;
     }
     return true;
+}
+
+Options WithNetplayChoice(Engine& engine, const Options& options) {
+    Options o = options;
+    const shell::NetplayChoice& choice = engine.services().Get<shell::NetplayChoice>();
+    if (o.host || !o.joinAddress.empty() || choice.mode == shell::NetplayChoice::Mode::Alone)
+        return o;
+    if (choice.mode == shell::NetplayChoice::Mode::Host) {
+        o.host = true;
+    } else {
+        o.joinAddress = choice.address;
+        if (!choice.name.empty())
+            o.playerName = choice.name;
+    }
+    if (choice.port != 0)
+        o.port = choice.port;
+    return o;
+}
+
+void StartNetplayWhenChosen(Engine& engine, GameScene& game, const Options& options) {
+    Handle<World> world;
+    if (game.world.world)
+        world = game.world.world->handle<World>();
+    Engine* e = &engine;
+    auto start = [e, game, world, options]() mutable {
+        // a scene that has gone since (the player went back to the start screen) starts nothing
+        if ((game.world.world && !world.Get()) || netplay::ServerSession::Of(*e) || netplay::ClientSession::Of(*e))
+            return;
+        StartNetplay(*e, game, WithNetplayChoice(*e, options));
+    };
+    engine.services().Get<shell::NetplayChoice>().onChoose = start;
+    start();
 }
 
 std::string DumpNetplay(Engine& engine) {
@@ -113,6 +159,7 @@ std::string DumpNetplay(Engine& engine) {
         w.Field("role", "client");
         w.Field("state", client->stateName());
         w.Field("chunksReceived", static_cast<int>(client->chunksReceived()));
+        w.Field("creaturesShown", static_cast<int>(client->creatures().size()));
         w.Field("error", client->lastError());
         w.EndObject();
     } else {
@@ -125,15 +172,28 @@ std::string DumpNetplay(Engine& engine) {
     return s.substr(open + 1, close - open - 1) + ",";
 }
 
-int RunServer(const Options& options) {
-    Engine engine;
+ServerScene BuildServerScene(Engine& engine, PhysicsWorld& physics, const Options& options) {
+    ServerScene out;
     WorldSceneSettings worldSettings;
     worldSettings.worldName = options.worldName;
     worldSettings.saveFiles = true;
-    WorldScene world = BuildWorldScene(engine, worldSettings);
-    GameObject* skyObject = engine.scene().CreateObject("Day and Night");
-    auto* sky = skyObject->AddComponent<DayNightCycle>();
-    skyObject->AddComponent<SkyStepper>()->cycle = sky;
+    out.world = BuildWorldScene(engine, worldSettings);
+    GameObject* stepObject = engine.scene().CreateObject("Day and Night");
+    out.sky = stepObject->AddComponent<DayNightCycle>();
+    // the creatures live here as in a game, with nobody to ride or talk to them
+    out.creatures = BuildCreatureRig(engine.scene(), out.world.world, &physics, nullptr, nullptr, nullptr).manager;
+    auto* stepper = stepObject->AddComponent<ServerStepper>();
+    stepper->cycle = out.sky;
+    stepper->creatures = out.creatures;
+    return out;
+}
+
+int RunServer(const Options& options) {
+    Engine engine;
+    PhysicsWorld physics(engine);
+    ServerScene scene = BuildServerScene(engine, physics, options);
+    WorldScene& world = scene.world;
+    DayNightCycle* sky = scene.sky;
 
     netplay::ServerSettings settings;
     settings.port = options.port;
@@ -162,6 +222,8 @@ int RunServer(const Options& options) {
     engine.SendApplicationQuit();
     if (world.world)
         world.world->SaveAll();
+    if (scene.creatures)
+        scene.creatures->SaveCreatures();
     if (!options.dumpFile.empty()) {
         std::string base = DumpGameState(engine, world);
         const std::size_t brace = base.find('{');

@@ -16,6 +16,7 @@
 #include "engine/ui/RawImage.h"
 #include "engine/ui/Text.h"
 #include "player/MoxFirstPersonController.h"
+#include "shell/ui/Texts.h"
 #include "shell/effects/Effects.h"
 
 namespace ew {
@@ -36,7 +37,7 @@ MoxAIController* Chat::TargetPony() const { return target_.Get(); }
 
 void Chat::ShowName(MoxAIController* target) {
     if (ui::Text* label = PonyName.Get(); label && target && target->creature)
-        label->text = chat::ToUpperAscii(target->creature->CreatureName);
+        label->text = chat::ToUpperAscii(texts::Tr(target->creature->CreatureName));  // a kind's own name in the player's language
 }
 
 void Chat::ShowPortrait(MoxAIController* target, bool opening) {
@@ -109,7 +110,7 @@ Routine Chat::PonyReply(std::string text, Handle<MoxAIController> target) {
     std::string name = target && target->creature ? target->creature->CreatureName : std::string();
     co_await Seconds{kReplyDelay};
     if (MoxAIController* t = target.Get(); t && t->creature) name = t->creature->CreatureName;
-    MakePanel(PonyChatPanelTemplate, chat::ToUpperAscii(name), reply);
+    MakePanel(PonyChatPanelTemplate, chat::ToUpperAscii(texts::Tr(name)), reply);
     co_await EndOfFrame{};
     if (Scroller* s = scroll.Get()) s->Scroll();
 }

@@ -67,6 +67,8 @@ void CreatureManager::OnDestroy() {
 }
 
 void CreatureManager::Start() {
+    if (fromServer_)
+        return;
     if (Serialization::GetInt(Serialization::keys::SpawnComplete, 0) != 1)
         StartRoutine(InitCreatures());
     LoadCreatures();
@@ -85,7 +87,7 @@ GameObject* CreatureManager::CreateCreature(const Vector3& position, const Creat
 
 MoxAIController* CreatureManager::SpawnCreature(const Vector3& position, std::shared_ptr<Creature> creature,
                                                 bool keepName) {
-    if (!creature)
+    if (!creature || fromServer_)
         return nullptr;
     GameObject* copy = CreateCreature(position, *creature);
     if (!copy)
@@ -168,8 +170,17 @@ Routine CreatureManager::InitCreatures() {
     Serialization::SetInt(Serialization::keys::SpawnComplete, 1);
 }
 
+void CreatureManager::LeaveCreaturesToServer() {
+    fromServer_ = true;
+    StopAllRoutines();
+    for (const Handle<MoxAIController>& h : ActiveAIControllers)
+        if (MoxAIController* c = h.Get())
+            scene().DestroyImmediate(c->gameObject());
+    ActiveAIControllers.clear();
+}
+
 void CreatureManager::LoadCreatures() {
-    if (!world)
+    if (!world || fromServer_)
         return;
     std::optional<std::vector<std::shared_ptr<Creature>>> stored = Serialization::LoadCreatures(*world);
     if (!stored)
@@ -214,7 +225,7 @@ std::vector<std::shared_ptr<Creature>> CreatureManager::RecordsToSave() {
 }
 
 void CreatureManager::SaveCreatures() {
-    if (!world)
+    if (!world || fromServer_)
         return;
     Serialization::SaveCreatures(RecordsToSave(), *world);
 }

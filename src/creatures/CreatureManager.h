@@ -14,6 +14,10 @@
 //   lost: the file keys records by cell, so a clashing record is stored under the next free cell
 //   above it;
 // - GetCreature on an empty list returns none.
+//
+// In a game that joined another's, the server's creature manager owns the creatures: after
+// LeaveCreaturesToServer this one spawns, loads and saves none (CreateCreature still makes the
+// copies the game shows of the server's).
 #pragma once
 
 #include <array>
@@ -70,6 +74,11 @@ public:
     // The first creature of that kind, else the first of the list; none while the list is empty.
     MoxAIController* GetCreature(CreatureType creature) const;
 
+    // Gives up this game's own creatures for the server's: the first spawn stops, the spawned
+    // creatures go, and nothing is spawned, loaded or saved from now on.
+    void LeaveCreaturesToServer();
+    bool creaturesFromServer() const { return fromServer_; }
+
     void LoadCreatures();
     void SaveCreatures();
     // The records as a save stores them, each with its cell set (see the header comment).
@@ -89,6 +98,7 @@ public:
     void OnDestroy() override;
 
 private:
+    bool fromServer_ = false;
     // A spawn of a new creature of `type` at pos + (0, 10, 0) + (0, 0, a) + (-b, 0, 0), a and b
     // drawn from -5 to 4.
     MoxAIController* SpawnNear(const Vector3& pos, CreatureType type);

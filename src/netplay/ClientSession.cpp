@@ -2,6 +2,7 @@
 #include "netplay/ClientSession.h"
 
 #include "blocks/FireBlocks.h"
+#include "creatures/CreatureManager.h"
 #include "engine/core/Log.h"
 #include "engine/net/NetworkIdentity.h"
 #include "engine/scene/Engine.h"
@@ -20,7 +21,7 @@ namespace ew::netplay {
 using MoxVoxel::Chunk;
 
 ClientSession::ClientSession(Engine& engine, SessionLinks links, ClientSettings settings)
-    : engine_(engine), settings_(std::move(settings)) {
+    : engine_(engine), settings_(std::move(settings)), creatures_(engine) {
     net::NetLimits limits;
     // a chunk full of placed blocks, each with its own state, is the largest thing a server sends
     limits.maxMessageSize = 2 * 1024 * 1024;
@@ -46,6 +47,7 @@ ClientSession::ClientSession(Engine& engine, SessionLinks links, ClientSettings 
         streaming_ = s->handle<LoadChunks>();
         s->remoteWorld = true;
     }
+    LeaveCreaturesToServer();
 
     client_->onConnected = [this] {
         state_ = State::Joining;
@@ -57,7 +59,8 @@ ClientSession::ClientSession(Engine& engine, SessionLinks links, ClientSettings 
             if (lastError_.empty())
                 lastError_ = client_->lastError().empty() ? "the connection ended" : client_->lastError();
         }
-        // the chunks were the server's: without it they are stale
+        // the chunks and creatures were the server's: without it they are stale
+        creatures_.Clear();
         if (World* w = world_.Get())
             for (const auto& [origin, chunk] : w->chunks.Entries())
                 w->DestroyChunk(origin.x, origin.y, origin.z);
@@ -69,6 +72,7 @@ ClientSession::ClientSession(Engine& engine, SessionLinks links, ClientSettings 
     client_->RegisterHandler<ChunkForgetMsg>([this](const ChunkForgetMsg& m) { OnForget(m); });
     client_->RegisterHandler<BlockChangeMsg>([this](const BlockChangeMsg& m) { OnChange(m); });
     client_->RegisterHandler<TimeOfDayMsg>([this](const TimeOfDayMsg& m) { OnTimeOfDay(m); });
+    client_->RegisterHandler<CreaturesNearMsg>([this](const CreaturesNearMsg& m) { OnCreatures(m); });
     hookId_ = engine_.AddFrameStartHook([this] { Update(); });
 }
 
@@ -131,7 +135,19 @@ std::vector<PlayerView> ClientSession::players() const {
     return out;
 }
 
+void ClientSession::LeaveCreaturesToServer() {
+    // the server's creatures are the ones this game shows; a scene built but not yet awake
+    // offers its creature manager a frame later
+    if (creaturesLeft_)
+        return;
+    if (auto* manager = engine_.services().Find<CreatureManager>()) {
+        manager->LeaveCreaturesToServer();
+        creaturesLeft_ = true;
+    }
+}
+
 void ClientSession::Update() {
+    LeaveCreaturesToServer();
     if (state_ != State::Playing)
         return;
     GameObject* player = player_.Get();
@@ -242,6 +258,16 @@ void ClientSession::OnTimeOfDay(const TimeOfDayMsg& m) {
     cycle->prevLerp = m.lerp;
     cycle->dayDelay = m.dayDelay;
     cycle->nightDelay = m.nightDelay;
+}
+
+void ClientSession::OnCreatures(const CreaturesNearMsg& m) {
+    if (state_ != State::Playing)
+        return client_->Drop("creatures before the welcome");
+    std::string why;
+    if (!creatures_.Apply(m, why)) {
+        creatures_.Clear();
+        client_->Drop(why);
+    }
 }
 
 bool ClientSession::TakeEdit(const WorldPos& pos, const BlockRef& block) {

@@ -3,11 +3,14 @@
 // (and go when the server takes them back), and so does every change of a cell. The local
 // player's edits become requests to the server, which answers with the changed cells (or with
 // nothing, when its rules refuse the edit). It reports its player's position ten times a second,
-// sets its day and night cycle to the server's, and shows the other players' avatars.
+// sets its day and night cycle to the server's, and shows the other players' avatars and the
+// server's creatures near its player (CreatureShare.h): its own creature manager then neither
+// spawns, loads nor saves a creature.
 //
 // What the server sends is checked like what a client sends: a chunk or a cell that does not
-// decode, a chunk position that is not a chunk's, and more chunks than a client keeps end the
-// connection. A service of its engine, run from a frame-start hook after the network client's.
+// decode, a chunk position that is not a chunk's, a creature list that does not add up, and more
+// chunks than a client keeps end the connection. A service of its engine, run from a frame-start
+// hook after the network client's.
 #pragma once
 
 #include <cstdint>
@@ -17,6 +20,7 @@
 
 #include "engine/net/NetworkClient.h"
 #include "engine/scene/Handle.h"
+#include "netplay/CreatureShare.h"
 #include "netplay/Protocol.h"
 #include "netplay/Session.h"
 #include "world/Block.h"
@@ -61,6 +65,8 @@ public:
     // The other players whose avatars this end shows.
     std::vector<PlayerView> players() const;
     std::size_t chunksReceived() const { return chunksReceived_; }
+    // The server's creatures this end shows now.
+    std::vector<CreatureSeen> creatures() const { return creatures_.seen(); }
 
     void Update();
 
@@ -71,7 +77,9 @@ private:
     void OnForget(const ChunkForgetMsg& m);
     void OnChange(const BlockChangeMsg& m);
     void OnTimeOfDay(const TimeOfDayMsg& m);
+    void OnCreatures(const CreaturesNearMsg& m);
     bool TakeEdit(const WorldPos& pos, const BlockRef& block);
+    void LeaveCreaturesToServer();
 
     Engine& engine_;
     ClientSettings settings_;
@@ -84,6 +92,8 @@ private:
     std::string lastError_;
     double nextState_ = 0;
     std::size_t chunksReceived_ = 0;
+    CreatureMirror creatures_;
+    bool creaturesLeft_ = false;  // the game's creature manager was told
     bool applying_ = false;  // the session itself is writing the world
     int hookId_ = 0;
 };

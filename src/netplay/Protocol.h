@@ -1,7 +1,8 @@
 // The messages of playing together. The server owns the world: it sends each client the chunks
 // near its player (ChunkDataMsg, ChunkForgetMsg), every change of a cell in those chunks
 // (BlockChangeMsg) and the time of day; a client sends its player's place (PlayerStateMsg) and
-// asks for edits (EditRequestMsg), which the server checks against its own rules.
+// asks for edits (EditRequestMsg), which the server checks against its own rules. The server
+// also sends each player, ten times a second, every creature near that player (CreaturesNearMsg).
 //
 // Login: the client's first message is JoinMsg with the protocol version and the player's name;
 // the server answers WelcomeMsg, or netgame::ErrorMsg (causesDisconnect set) and ends the
@@ -22,7 +23,7 @@
 namespace ew::netplay {
 
 // Raised whenever a message changes its fields or meaning.
-inline constexpr std::uint32_t kProtocolVersion = 1;
+inline constexpr std::uint32_t kProtocolVersion = 2;
 inline constexpr std::uint16_t kDefaultPort = 47800;
 
 inline void WritePos(net::NetworkWriter& w, const WorldPos& p) {
@@ -190,6 +191,54 @@ struct TimeOfDayMsg {
         lerp = r.ReadFloat();
         dayDelay = r.ReadBool();
         nightDelay = r.ReadBool();
+    }
+};
+
+// Every creature the server simulates near the player, the nearest first: a creature missing from
+// the list has gone (removed, or out of range) and its copy goes too.
+struct CreatureView {
+    std::uint32_t id = 0;  // the server's, stable while the creature lives
+    std::int32_t kind = 0;
+    std::string name;
+    Vector3 position{0, 0, 0};
+    float yaw = 0;
+    std::uint8_t flags = 0;  // the model's switches, see netplay/CreatureShare.h
+    float vertical = 0;      // the model's walking speed
+    float glide = 0;         // between flapping (0) and gliding (1)
+};
+
+struct CreaturesNearMsg {
+    static constexpr std::uint16_t MsgId = 3008;
+    static constexpr std::uint32_t kMaxCreatures = 256;
+    std::vector<CreatureView> creatures;
+
+    void Serialize(net::NetworkWriter& w) const {
+        w.WritePackedUInt32(static_cast<std::uint32_t>(creatures.size()));
+        for (const CreatureView& c : creatures) {
+            w.WritePackedUInt32(c.id);
+            w.WriteUInt32(static_cast<std::uint32_t>(c.kind));
+            w.WriteString(c.name);
+            w.WriteVector3(c.position);
+            w.WriteFloat(c.yaw);
+            w.WriteByte(c.flags);
+            w.WriteFloat(c.vertical);
+            w.WriteFloat(c.glide);
+        }
+    }
+    void Deserialize(net::NetworkReader& r) {
+        const std::uint32_t n = r.ReadCount(kMaxCreatures);
+        for (std::uint32_t i = 0; i < n && r.ok(); ++i) {
+            CreatureView c;
+            c.id = r.ReadPackedUInt32();
+            c.kind = static_cast<std::int32_t>(r.ReadUInt32());
+            c.name = r.ReadString();
+            c.position = r.ReadVector3();
+            c.yaw = r.ReadFloat();
+            c.flags = r.ReadByte();
+            c.vertical = r.ReadFloat();
+            c.glide = r.ReadFloat();
+            creatures.push_back(std::move(c));
+        }
     }
 };
 

@@ -8,6 +8,7 @@
 #include "blocks/Catalogue.h"
 #include "blocks/FireBlocks.h"
 #include "blocks/WaterBlocks.h"
+#include "creatures/CreatureManager.h"
 #include "engine/core/Log.h"
 #include "engine/net/NetworkIdentity.h"
 #include "engine/scene/Engine.h"
@@ -16,6 +17,7 @@
 #include "netgame/NetworkPosition.h"
 #include "netplay/Avatar.h"
 #include "netplay/ChunkCodec.h"
+#include "netplay/CreatureShare.h"
 #include "netplay/PlayerName.h"
 #include "shell/daynight/DayNightCycle.h"
 #include "world/BasicBlocks.h"
@@ -343,6 +345,23 @@ void ServerSession::Update() {
     if (now >= nextTimeOfDay_) {
         SendTimeOfDay();
         nextTimeOfDay_ = now + settings_.timeOfDayInterval;
+    }
+    if (now >= nextCreatures_) {
+        SendCreatures();
+        nextCreatures_ = now + settings_.creatureInterval;
+    }
+}
+
+void ServerSession::SendCreatures() {
+    // a server without a creature manager (the dedicated one) has no creatures to show
+    CreatureManager* manager = engine_.services().Find<CreatureManager>();
+    if (!manager)
+        return;
+    for (const auto& [peer, c] : clients_) {
+        const GameObject* avatar = c.avatar.Get();
+        if (!c.joined || !avatar)
+            continue;
+        server_->Send(peer, CreaturesNear(*manager, avatar->transform().position(), settings_.creatureRadius));
     }
 }
 

@@ -6,7 +6,8 @@
 // own checks (reach from the avatar, the bottom layer, a loaded chunk, blocks the block menu
 // offers, not into the player's own body) through the world's edit path, so they are saved like
 // the host's own edits, and sends every changed cell to every player holding its chunk, the
-// host's edits included. It sends its time of day every second.
+// host's edits included. It sends its time of day every second, and each player the creatures
+// its creature manager simulates near them ten times a second (CreatureShare.h).
 //
 // A service of its engine, run from a frame-start hook after the network server's, so what
 // arrived this frame is applied before the changes go out. Nothing a player sends names a file:
@@ -50,6 +51,8 @@ struct ServerSettings {
     float reach = 10;               // the farthest cell a player may edit (the game's own is 8)
     float loginSeconds = 10;        // a connection that has not joined by then is dropped
     float timeOfDayInterval = 1;
+    float creatureRadius = 64;  // creatures this near a player (on the ground plane) are shown to them
+    float creatureInterval = 0.1f;
 };
 
 class ServerSession {
@@ -94,6 +97,7 @@ private:
     void StreamChunks();
     void SendChanges();
     void SendTimeOfDay();
+    void SendCreatures();
     bool Wanted(const WorldPos& origin) const;
     // Spawns an avatar seen by the joined players only.
     GameObject* SpawnAvatar(const std::string& name, const Vector3& at, std::optional<net::PeerId> owner);
@@ -111,6 +115,7 @@ private:
     std::unordered_set<std::string> placeable_;
     Handle<GameObject> hostAvatar_;
     double nextTimeOfDay_ = 0;
+    double nextCreatures_ = 0;
     std::size_t streamTurn_ = 0;
     int hookId_ = 0;
 };

@@ -11,6 +11,7 @@
 #include "engine/scene/Transform.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/EventSystem.h"
+#include "engine/ui/InputField.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
@@ -18,6 +19,7 @@
 #include "rewards/EmailManager.h"
 #include "shell/messagebox/MoxMessageBox.h"
 #include "shell/settings/SettingsController.h"
+#include "shell/startup/NetplayPanel.h"
 #include "shell/startup/StartScreens.h"
 #include "shell/startup/StartupScenes.h"
 
@@ -112,6 +114,101 @@ TEST_P(StartScreenHostPages, PagesShowAsTheHostHasThemAndTheEraseAsksFirst) {
 INSTANTIATE_TEST_SUITE_P(Hosts, StartScreenHostPages,
                          ::testing::Values(HostServices{"WithPages", true}, HostServices{"WithoutPages", false}),
                          [](const auto& info) { return std::string(info.param.label); });
+
+TEST(JoinAddress, NumericAddressesWithAnOptionalPortAreTakenAndTheRestRefused) {
+    struct Good {
+        const char* typed;
+        const char* host;
+        std::uint16_t port;
+    };
+    const Good good[] = {
+        {"127.0.0.1", "127.0.0.1", 0},
+        {"192.168.1.20:50001", "192.168.1.20", 50001},
+        {"localhost:47801", "127.0.0.1", 47801},
+        {"0.0.0.255:1", "0.0.0.255", 1},
+    };
+    for (const Good& g : good) {
+        std::string host;
+        std::uint16_t port = 7;
+        EXPECT_EQ(shell::JoinAddressProblem(g.typed, host, port), "") << g.typed;
+        EXPECT_EQ(host, g.host) << g.typed;
+        EXPECT_EQ(port, g.port) << g.typed;
+    }
+    for (const char* bad : {"", "1.2.3", "1.2.3.4.5", "256.1.1.1", "a.b.c.d", "1..2.3", "1.2.3.4.", " 1.2.3.4",
+                            "1.2.3.4:", "1.2.3.4:0", "1.2.3.4:65536", "1.2.3.4:+80", "example.com", "1.2.3.4:80:80",
+                            "0001.2.3.4"}) {
+        std::string host = "unchanged";
+        std::uint16_t port = 0;
+        EXPECT_NE(shell::JoinAddressProblem(bad, host, port), "") << "'" << bad << "'";
+        EXPECT_EQ(host, "unchanged") << bad;
+    }
+}
+
+// Host and Join reach their handlers; Join's dialog starts at 127.0.0.1, refuses a malformed
+// address with the reason and without a choice, and a good one chooses the session and plays.
+TEST(StartScreenWiring, HostAndJoinChooseTheSessionAndABadAddressIsRefused) {
+    ScopedPreferenceStore prefs;
+    Engine engine;
+    RegisterStartupScenes(engine);
+    ASSERT_TRUE(engine.scenes().LoadScene(kStartSceneName));
+    engine.Frame(0.016f);
+    Scene& s = engine.scene();
+    for (const char* name : {"Host Game", "Join Game", "Confirm Join", "Cancel Join"})
+        EXPECT_GT(test::ButtonListeners(s, name), 0) << name;
+    auto* play = s.Find("Play Button Logic")->GetComponent<PlayButton>();
+    auto* panel = s.FindObjectOfType<shell::NetplayPanel>(true);
+    ASSERT_NE(panel, nullptr);
+    ASSERT_NE(panel->addressField, nullptr);
+    ASSERT_NE(panel->nameField, nullptr);
+    EXPECT_EQ(panel->play, play);
+    const shell::NetplayChoice& choice = engine.services().Get<shell::NetplayChoice>();
+    auto click = [&](const char* name) {
+        const bool reached = ui::EventSystem::current() && ui::EventSystem::current()->ClickObject(name);
+        engine.Frame(0.016f);
+        return reached;
+    };
+    auto shows = [&](const char* name) {
+        GameObject* go = s.Find(name);
+        return go && go->activeInHierarchy();
+    };
+
+    EXPECT_FALSE(shows("Join Dialog"));
+    ASSERT_TRUE(click("Join Game"));
+    EXPECT_TRUE(shows("Join Dialog"));
+    EXPECT_EQ(panel->addressField->text(), "127.0.0.1");
+    panel->addressField->SetTextWithoutNotify("10.0.0.300");
+    ASSERT_TRUE(click("Confirm Join"));
+    EXPECT_TRUE(shows("Join Dialog")) << "a bad address keeps the dialog open";
+    EXPECT_FALSE(panel->problem->text.empty()) << "and says why";
+    EXPECT_EQ(choice.mode, shell::NetplayChoice::Mode::Alone);
+    EXPECT_TRUE(play->menu);
+    ASSERT_TRUE(click("Cancel Join"));
+    EXPECT_FALSE(shows("Join Dialog"));
+
+    ASSERT_TRUE(click("Join Game"));
+    panel->addressField->SetTextWithoutNotify("10.0.0.7:50001");
+    panel->nameField->SetTextWithoutNotify("Ash");
+    ASSERT_TRUE(click("Confirm Join"));
+    EXPECT_FALSE(shows("Join Dialog"));
+    EXPECT_EQ(choice.mode, shell::NetplayChoice::Mode::Join);
+    EXPECT_EQ(choice.address, "10.0.0.7");
+    EXPECT_EQ(choice.port, 50001);
+    EXPECT_EQ(choice.name, "Ash");
+    EXPECT_FALSE(play->menu) << "joining goes on as Play does";
+}
+
+TEST(StartScreenWiring, HostChoosesToServeAndPlays) {
+    ScopedPreferenceStore prefs;
+    Engine engine;
+    RegisterStartupScenes(engine);
+    ASSERT_TRUE(engine.scenes().LoadScene(kStartSceneName));
+    engine.Frame(0.016f);
+    auto* play = engine.scene().Find("Play Button Logic")->GetComponent<PlayButton>();
+    ASSERT_TRUE(ui::EventSystem::current() && ui::EventSystem::current()->ClickObject("Host Game"));
+    EXPECT_EQ(engine.services().Get<shell::NetplayChoice>().mode, shell::NetplayChoice::Mode::Host);
+    EXPECT_EQ(engine.services().Get<shell::NetplayChoice>().port, 0) << "the default port";
+    EXPECT_FALSE(play->menu);
+}
 
 TEST(LoadingSceneWiring, TheLoaderHasItsCaptionAndBar) {
     ScopedPreferenceStore prefs;

@@ -1,11 +1,13 @@
 // What a server refuses: joins with the wrong protocol version, a name that fails the check or
 // is taken, joins beyond the cap on players; and peers that flood it, send edits that do not
 // read or whose block does not decode, or speak before joining, are dropped. After each the
-// server goes on serving the others. And what a client refuses of a server.
+// server goes on serving the others. And what a client refuses of a server, its creature lists
+// among it.
 #include <gtest/gtest.h>
 
 #include <chrono>
 #include <functional>
+#include <limits>
 #include <thread>
 
 #include "NetplayFixture.h"
@@ -203,6 +205,35 @@ TEST(HostileServer, AClientDropsAServerThatSendsWhatDoesNotAddUp) {
              s.Send(p, BlockChangeMsg{{1, -1, 1}, {}});
          }},
         {"a second welcome", true, [](net::NetworkServer& s, net::PeerId p) { s.Send(p, WelcomeMsg{}); }},
+        {"creatures before the welcome", false,
+         [](net::NetworkServer& s, net::PeerId p) { s.Send(p, CreaturesNearMsg{{CreatureView{1, 3, "Ember"}}}); }},
+        {"a creature of a kind the game lacks", true,
+         [](net::NetworkServer& s, net::PeerId p) { s.Send(p, CreaturesNearMsg{{CreatureView{1, 21, "Ember"}}}); }},
+        {"a creature of a negative kind", true,
+         [](net::NetworkServer& s, net::PeerId p) { s.Send(p, CreaturesNearMsg{{CreatureView{1, -1, "Ember"}}}); }},
+        {"a creature at no place (NaN)", true,
+         [](net::NetworkServer& s, net::PeerId p) {
+             CreatureView c{1, 3, "Ember"};
+             c.position.y = std::numeric_limits<float>::quiet_NaN();
+             s.Send(p, CreaturesNearMsg{{c}});
+         }},
+        {"a creature beyond the world", true,
+         [](net::NetworkServer& s, net::PeerId p) {
+             CreatureView c{1, 3, "Ember"};
+             c.position.x = 3.0e38f;
+             s.Send(p, CreaturesNearMsg{{c}});
+         }},
+        {"one creature twice", true,
+         [](net::NetworkServer& s, net::PeerId p) {
+             s.Send(p, CreaturesNearMsg{{CreatureView{4, 3, "Ember"}, CreatureView{4, 5, "Ash"}}});
+         }},
+        {"a list longer than its count allows", true,
+         [](net::NetworkServer& s, net::PeerId p) {
+             CreaturesNearMsg m;
+             for (std::uint32_t i = 0; i <= CreaturesNearMsg::kMaxCreatures; ++i)
+                 m.creatures.push_back(CreatureView{i + 1, 3, "E"});
+             s.Send(p, m);
+         }},
     };
     for (const Case& c : cases) {
         Engine serverEngine;

@@ -24,6 +24,7 @@
 #include "shell/GameManager.h"
 #include "shell/effects/Effects.h"
 #include "shell/ui/Texts.h"
+#include "creatures/record/CreatureNames.h"
 #include "shell/ui/UiBuilders.h"
 
 namespace ew::app {
@@ -91,6 +92,7 @@ ChatRig BuildChatRig(Scene& s, GameManager* manager, GameObject* hud, GameObject
                      {"说点什么...", "Say something..."},
                      {"给飞龙改名", "Rename the dragon"},
                      {"关闭", "Close"}});
+    texts::Register(CreatureNameTexts());  // the kinds' names over the replies
     ChatRig rig;
     if (!hud) return rig;
     s.RegisterTemplate(kPlayerPanel, [](Scene& sc) {

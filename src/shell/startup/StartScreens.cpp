@@ -13,6 +13,7 @@
 #include "engine/ui/Text.h"
 #include "rewards/ADManager.h"
 #include "shell/startup/HostPages.h"
+#include "shell/startup/NetplayPanel.h"
 #include "shell/startup/StartupScenes.h"
 #include "shell/startup/WorldsPanel.h"
 
@@ -90,10 +91,13 @@ void BuildStartScreen(Scene& scene, GameObject*) {
     quit->onClick.AddListener([engine] {
         if (engine) engine->RequestQuit();
     });
+    // playing together: serve this world, or play another game's
+    shell::NetplayPanel* netplay = shell::BuildNetplayPanel(scene, root, play);
     // more games, the privacy policy, the service mailbox and the data erase, as the host has them
     shell::HostPages pages = shell::BuildHostPages(scene, root);
     // the world name dialog and the erase question draw over the buttons too
     worlds->nameDialog->transform().SetAsLastSibling();
+    netplay->joinDialog->transform().SetAsLastSibling();
     pages.eraseConfirm->transform().SetAsLastSibling();
     // the settings screen draws over the buttons: its own object, not only its panel, comes last
     settings.root->transform().SetAsLastSibling();

@@ -1,7 +1,7 @@
-// The start screen (title, the list of worlds, play, settings and contact, and the host's pages:
-// more games, the privacy policy, the service mailbox, the data erase) and the small "Loading"
-// scene, as scene definitions for the scene manager. The game scene is registered separately
-// (GameScene.h).
+// The start screen (title, the list of worlds, play, settings and contact, host and join, and the
+// host's pages: more games, the privacy policy, the service mailbox, the data erase) and the
+// small "Loading" scene, as scene definitions for the scene manager. The game scene is registered
+// separately (GameScene.h).
 #pragma once
 
 namespace ew {
