@@ -230,8 +230,22 @@ void ServerSession::OnPlayerState(net::PeerId peer, const PlayerStateMsg& m) {
         server_->Drop(peer, "a position outside the world");
         return;
     }
-    if (GameObject* a = c->avatar.Get())
-        MoveAvatar(*a, m.position, math::Euler(Vector3(0, m.yaw, 0)));
+    GameObject* a = c->avatar.Get();
+    if (!a)
+        return;
+    Vector3 to = m.position;
+    const double now = engine_.unscaledTime();
+    if (c->reported) {
+        const Vector3 from = a->transform().position();
+        const float reach = kMaxPlayerSpeed * static_cast<float>(now - c->reportedAt) + kMoveLeeway;
+        const Vector3 step = to - from;
+        const float length = glm::length(step);
+        if (length > reach)
+            to = from + step * (reach / length);
+    }
+    c->reported = true;
+    c->reportedAt = now;
+    MoveAvatar(*a, to, math::Euler(Vector3(0, m.yaw, 0)));
 }
 
 void ServerSession::OnEdit(net::PeerId peer, const EditRequestMsg& m) {

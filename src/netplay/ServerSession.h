@@ -85,7 +85,17 @@ private:
         std::string name;
         Handle<GameObject> avatar;
         std::unordered_set<WorldPos> chunks;  // sent and not taken back
+        // the place last reported (the first report is taken as it is) and when, for the limit
+        // on how fast a player can move
+        bool reported = false;
+        double reportedAt = 0;
     };
+
+    // The fastest a player moves (a fall or a dragon flat out), in units a second, and the leeway
+    // of a late report; a report beyond that moves the avatar only that far toward it, so edits
+    // are checked from where the player can really be.
+    static constexpr float kMaxPlayerSpeed = 60;
+    static constexpr float kMoveLeeway = 2;
 
     void OnConnected(net::PeerId peer);
     void OnDisconnected(net::PeerId peer);

@@ -182,6 +182,34 @@ TEST(Session, EditsOutOfReachOrAgainstTheRulesAreRefused) {
     EXPECT_TRUE(net.PumpUntil([&] { return a.At(near) != nullptr; }));
 }
 
+TEST(Session, APlayerCannotJumpAcrossTheWorldToReachACell) {
+    Net net;
+    ASSERT_TRUE(net.started);
+    ClientEnd& a = net.Join("Ash", {5, kGround + 1.0f, 5});
+    ASSERT_TRUE(net.PumpUntil([&] { return Holds(a, {30, 0, 0}) && Holds(a, {0, 0, 0}); }));
+    auto serverSees = [&] {
+        for (const PlayerView& p : net.server.session->players())
+            if (p.name == "Ash") return p.position;
+        return Vector3(-1000);
+    };
+    ASSERT_TRUE(net.PumpUntil([&] { return glm::distance(serverSees(), Vector3(5, kGround + 1.0f, 5)) < 0.01f; }));
+    // a report 25 away: the server moves the figure only as far as a player can go in that time,
+    // so an edit next to the reported place is still out of reach
+    a.player->transform().SetPosition({30, kGround + 1.0f, 5});
+    ASSERT_TRUE(net.PumpUntil([&] { return serverSees().x > 5.5f; }));
+    EXPECT_LT(serverSees().x, 20.0f) << "the figure jumped to the reported place at once";
+    const WorldPos far(31, kGround + 1, 5);
+    Block* before = net.server.world->PeekBlock(far.x, far.y, far.z);
+    a.world->SetBlockFromUser(far, NewBlock<BlockGem>(42, 1));
+    net.Frames(2);
+    EXPECT_EQ(net.server.world->PeekBlock(far.x, far.y, far.z), before) << "edited from where the player cannot be yet";
+    EXPECT_TRUE(a.playing());
+    // staying there, the figure gets there within a second, and the same edit goes through
+    ASSERT_TRUE(net.PumpUntil([&] { return glm::distance(serverSees(), Vector3(30, kGround + 1.0f, 5)) < 0.01f; }));
+    a.world->SetBlockFromUser(far, NewBlock<BlockGem>(42, 2));
+    EXPECT_TRUE(net.PumpUntil([&] { return a.At(far) != nullptr; }));
+}
+
 TEST(Session, PlayersSeeEachOtherByNameWhereTheyAre) {
     Net net;
     ASSERT_TRUE(net.started);
