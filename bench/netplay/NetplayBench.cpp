@@ -41,6 +41,8 @@
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/scene/Engine.h"
 #include "engine/scene/GameObject.h"
+#include "engine/net/NetworkMessage.h"
+#include "netplay/ChunkCodec.h"
 #include "netplay/ClientSession.h"
 #include "netplay/ServerSession.h"
 #include "shell/daynight/DayNightCycle.h"
@@ -196,6 +198,7 @@ struct Figures {
     std::vector<double> serverMs;
     std::vector<double> clientsMs;  // all 32 client frames of one loop
     std::vector<double> latencyMs;
+    std::vector<double> lateHalfMs;  // of the edits sent in the second half of the run
     std::size_t editsSent = 0, unseen = 0, alreadyThere = 0, lateLoops = 0;
 };
 
@@ -313,6 +316,8 @@ int main(int argc, char** argv) {
                     const bool arrived = Shows(*b->world, p.cell, p.dig, held);
                     if (arrived) {
                         fig.latencyMs.push_back(Ms(seenAt - p.sentAt));
+                        if (p.sentAt - start > (end - start) / 2)
+                            fig.lateHalfMs.push_back(Ms(seenAt - p.sentAt));
                     } else if (std::chrono::duration<double>(seenAt - p.sentAt).count() > kGiveUp) {
                         ++fig.unseen;
                     } else {
@@ -372,11 +377,21 @@ int main(int argc, char** argv) {
         std::printf("  edit latency, request to seen on another client   p50 %.1f ms  p99 %.1f ms  max %.1f ms  "
                     "(%zu measured; target p99 <= 100 ms)\n",
                     Pct(fig.latencyMs, 0.5), Pct(fig.latencyMs, 0.99), most(fig.latencyMs), fig.latencyMs.size());
+        std::printf("  the same, edits of the second half                p50 %.1f ms  p99 %.1f ms  (%zu measured)\n",
+                    Pct(fig.lateHalfMs, 0.5), Pct(fig.lateHalfMs, 0.99), fig.lateHalfMs.size());
         std::printf("  edit requests sent %zu  (not measured: %zu already so or not held by the other client; unseen "
                     "after %.0f s: %zu)\n",
                     fig.editsSent, fig.alreadyThere, kGiveUp, fig.unseen);
         std::printf("  edits applied by the server %zu  refused %zu\n", applied, refused);
-        std::printf("  chunks sent to clients %zu\n", chunks);
+        std::size_t chunkBytes = 0, sampled = 0;
+        if (World* w = scene.world.world)
+            for (const auto& [origin, chunk] : w->chunks.Entries()) {
+                chunkBytes += net::PackMessage(EncodeChunk(*chunk)).size();
+                if (++sampled == 64)
+                    break;
+            }
+        std::printf("  chunks sent to clients %zu  (a chunk message is %.0f bytes on average, %zu of the server's sampled)\n",
+                    chunks, sampled ? static_cast<double>(chunkBytes) / static_cast<double>(sampled) : 0.0, sampled);
 
         bots.clear();
     }
