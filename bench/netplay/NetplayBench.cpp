@@ -13,7 +13,12 @@
 //
 // Bytes are counted on the UDP sockets themselves (ENet's headers, acknowledgements and resends
 // included): this program defines socket, sendmsg and recvmsg and forwards them to the C
-// library, and each client's socket is the one made while that client started.
+// library, and each client's socket is the one made while that client started. Beside them, the
+// message bytes every end hands to ENet, by message number, show what the traffic is made of
+// (and, against the socket bytes, how much ENet resends).
+//
+// Arguments: --seconds N (60), --clients N (32), --edit-every S (0.5; 0 walks only), so the cost
+// of the edits and of the clients can be told apart.
 #include <dlfcn.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -42,7 +47,9 @@
 #include "engine/scene/Engine.h"
 #include "engine/scene/GameObject.h"
 #include "engine/net/NetworkMessage.h"
+#include "creatures/CreatureManager.h"
 #include "netplay/ChunkCodec.h"
+#include "netplay/CreatureShare.h"
 #include "netplay/ClientSession.h"
 #include "netplay/ServerSession.h"
 #include "shell/daynight/DayNightCycle.h"
@@ -97,15 +104,77 @@ extern "C" ssize_t recvmsg(int fd, struct msghdr* message, int flags) {
 }
 
 namespace {
+double Ms(std::chrono::steady_clock::duration d);
+}  // namespace
+
+// The message bytes every end hands to ENet, before its headers, acknowledgements and resends:
+// only calls from this program count (ENet makes packets itself for what it receives).
+namespace {
+std::uint64_t g_messageBytes = 0;
+std::uint64_t g_messages = 0;
+struct KindBytes {
+    std::uint32_t id = 0;
+    std::uint64_t count = 0, bytes = 0;
+};
+std::array<KindBytes, 64> g_kinds{};  // by message number, the busiest printed
+}  // namespace
+
+extern "C" void* enet_packet_create(const void* data, std::size_t length, std::uint32_t flags) {
+    static auto real = Next<void* (*)(const void*, std::size_t, std::uint32_t)>("enet_packet_create");
+    static const void* self = [] {
+        Dl_info info{};
+        dladdr(reinterpret_cast<void*>(&Ms), &info);
+        return info.dli_fbase;
+    }();
+    // the callers are a handful of call sites: remember which are this program's
+    static std::array<std::pair<const void*, bool>, 16> known{};
+    const void* from = __builtin_return_address(0);
+    bool ours = false, found = false;
+    for (auto& [at, mine] : known) {
+        if (at == from) {
+            ours = mine;
+            found = true;
+            break;
+        }
+        if (!at) {
+            Dl_info caller{};
+            ours = dladdr(from, &caller) && caller.dli_fbase == self;
+            at = from;
+            mine = ours;
+            found = true;
+            break;
+        }
+    }
+    if (!found) {
+        Dl_info caller{};
+        ours = dladdr(from, &caller) && caller.dli_fbase == self;
+    }
+    if (!data || !ours)
+        return real(data, length, flags);
+    g_messageBytes += length;
+    ++g_messages;
+    if (length >= 2) {
+        const auto* b = static_cast<const std::uint8_t*>(data);
+        const std::uint32_t id = static_cast<std::uint32_t>(b[0]) | (static_cast<std::uint32_t>(b[1]) << 8);
+        for (KindBytes& k : g_kinds)
+            if (k.count == 0 || k.id == id) {
+                k.id = id;
+                ++k.count;
+                k.bytes += length;
+                break;
+            }
+    }
+    return real(data, length, flags);
+}
+
+namespace {
 
 using namespace ew;
 using namespace ew::netplay;
 using Clock = std::chrono::steady_clock;
 
-constexpr int kClients = 32;
 constexpr float kFrame = 0.02f;  // the dedicated server's frame
 constexpr auto kFrameWall = std::chrono::microseconds(20000);
-constexpr double kEditInterval = 0.5;  // seconds between one client's edits
 constexpr double kGiveUp = 2.0;        // an edit not seen by then counts as unseen
 constexpr float kWalkSpeed = 4.0f;
 
@@ -206,9 +275,16 @@ struct Figures {
 
 int main(int argc, char** argv) {
     double seconds = 60;
-    for (int i = 1; i + 1 < argc; ++i)
+    int kClients = 32;  // --clients N: the same load with fewer, to see what scales with them
+    double editInterval = 0.5;  // --edit-every S: seconds between one client's edits (0: walk only)
+    for (int i = 1; i + 1 < argc; ++i) {
         if (std::strcmp(argv[i], "--seconds") == 0)
             seconds = std::atof(argv[i + 1]);
+        if (std::strcmp(argv[i], "--clients") == 0)
+            kClients = std::max(2, std::atoi(argv[i + 1]));
+        if (std::strcmp(argv[i], "--edit-every") == 0)
+            editInterval = std::atof(argv[i + 1]);
+    }
 
     namespace fs = std::filesystem;
     const fs::path data = fs::temp_directory_path() / ("ew-netplay-bench-" + std::to_string(::getpid()));
@@ -238,7 +314,7 @@ int main(int argc, char** argv) {
         ServerSettings settings;
         settings.address = "127.0.0.1";
         settings.port = 0;
-        settings.maxPlayers = kClients;
+        settings.maxPlayers = static_cast<std::size_t>(kClients);
         auto& session = server.services().Emplace<ServerSession>(
             server, SessionLinks{scene.world.world, nullptr, scene.sky, scene.world.streaming}, settings);
         g_lastUdpSocket = -1;
@@ -277,9 +353,9 @@ int main(int argc, char** argv) {
                 if (top >= 0)
                     b.groundY = static_cast<float>(top) + 1.0f;
                 b.player->transform().SetPosition(b.Where(centre));
-                if (!b.playing() || now < b.nextEdit)
+                if (!b.playing() || editInterval <= 0 || now < b.nextEdit)
                     continue;
-                b.nextEdit = now + kEditInterval;
+                b.nextEdit = now + editInterval;
                 // dig the top cell two steps aside, then put grass back into it
                 Pending p;
                 p.dig = !b.filling;
@@ -310,20 +386,21 @@ int main(int argc, char** argv) {
             for (Bot* b : ring) {
                 b->engine.Frame(kFrame);
                 const auto seenAt = Clock::now();
-                while (!b->watching.empty()) {
-                    const Pending& p = b->watching.front();
+                // each edit on its own: a refused one must not hold back the ones after it
+                for (auto it = b->watching.begin(); it != b->watching.end();) {
                     bool held = false;
-                    const bool arrived = Shows(*b->world, p.cell, p.dig, held);
+                    const bool arrived = Shows(*b->world, it->cell, it->dig, held);
                     if (arrived) {
-                        fig.latencyMs.push_back(Ms(seenAt - p.sentAt));
-                        if (p.sentAt - start > (end - start) / 2)
-                            fig.lateHalfMs.push_back(Ms(seenAt - p.sentAt));
-                    } else if (std::chrono::duration<double>(seenAt - p.sentAt).count() > kGiveUp) {
+                        fig.latencyMs.push_back(Ms(seenAt - it->sentAt));
+                        if (it->sentAt - start > (end - start) / 2)
+                            fig.lateHalfMs.push_back(Ms(seenAt - it->sentAt));
+                    } else if (std::chrono::duration<double>(seenAt - it->sentAt).count() > kGiveUp) {
                         ++fig.unseen;
                     } else {
-                        break;  // edits of one client are applied in order
+                        ++it;
+                        continue;
                     }
-                    b->watching.pop_front();
+                    it = b->watching.erase(it);
                 }
             }
             const auto s2 = Clock::now();
@@ -367,13 +444,20 @@ int main(int argc, char** argv) {
         std::printf("  clients playing at the end      %zu of %d\n", playing, kClients);
         std::printf("  server frame (alone)            p50 %.3f ms  p99 %.3f ms  max %.3f ms   (target p99 <= 8 ms)\n",
                     Pct(fig.serverMs, 0.5), Pct(fig.serverMs, 0.99), most(fig.serverMs));
-        std::printf("  32 client frames of a loop      p50 %.3f ms  p99 %.3f ms  max %.3f ms\n", Pct(fig.clientsMs, 0.5),
+        std::printf("  the client frames of a loop     p50 %.3f ms  p99 %.3f ms  max %.3f ms\n", Pct(fig.clientsMs, 0.5),
                     Pct(fig.clientsMs, 0.99), most(fig.clientsMs));
         std::printf("  bytes/s sent per client         mean %.0f  max %.0f   (UDP payload, ENet's own included)\n",
                     mean(sent), most(sent));
         std::printf("  bytes/s received per client     mean %.0f  max %.0f\n", mean(received), most(received));
         std::printf("  server bytes/s                  sent %.0f  received %.0f\n", static_cast<double>(serverSent) / wall,
                     static_cast<double>(serverReceived) / wall);
+        std::printf("  messages handed to ENet, all ends   %.0f a second, %.0f bytes a second\n",
+                    static_cast<double>(g_messages) / wall, static_cast<double>(g_messageBytes) / wall);
+        std::vector<KindBytes> kinds(g_kinds.begin(), g_kinds.end());
+        std::sort(kinds.begin(), kinds.end(), [](const KindBytes& a, const KindBytes& b) { return a.bytes > b.bytes; });
+        for (std::size_t k = 0; k < kinds.size() && k < 6 && kinds[k].count; ++k)
+            std::printf("    message %u: %.0f a second, %.0f bytes a second\n", kinds[k].id,
+                        static_cast<double>(kinds[k].count) / wall, static_cast<double>(kinds[k].bytes) / wall);
         std::printf("  edit latency, request to seen on another client   p50 %.1f ms  p99 %.1f ms  max %.1f ms  "
                     "(%zu measured; target p99 <= 100 ms)\n",
                     Pct(fig.latencyMs, 0.5), Pct(fig.latencyMs, 0.99), most(fig.latencyMs), fig.latencyMs.size());
@@ -390,6 +474,11 @@ int main(int argc, char** argv) {
                 if (++sampled == 64)
                     break;
             }
+        if (auto* manager = server.services().Find<CreatureManager>()) {
+            const CreaturesNearMsg near = CreaturesNear(*manager, centre, settings.creatureRadius);
+            std::printf("  creatures near the centre %zu: their list is %zu bytes, sent to each client every %.1f s\n",
+                        near.creatures.size(), net::PackMessage(near).size(), static_cast<double>(settings.creatureInterval));
+        }
         std::printf("  chunks sent to clients %zu  (a chunk message is %.0f bytes on average, %zu of the server's sampled)\n",
                     chunks, sampled ? static_cast<double>(chunkBytes) / static_cast<double>(sampled) : 0.0, sampled);
 

@@ -223,10 +223,18 @@ void ClientSession::OnChange(const BlockChangeMsg& m) {
     if (m.pos.y < 0 || m.pos.y >= Chunk::chunkSizeY)
         return client_->Drop("a change outside the world's layers");
     BlockRef block;
-    if (!m.block.empty()) {
+    if (m.blockId != 0 || !m.block.empty()) {
+        if (m.blockId == 0)
+            return client_->Drop("a change with a block but no number for it");
+        if (!m.block.empty())
+            blockDefinitions_[m.blockId] = m.block;
+        auto defined = blockDefinitions_.find(m.blockId);
+        if (defined == blockDefinitions_.end())
+            return client_->Drop("a change to a block number never given");
+        // every cell gets a block of its own, made from the state's encoding
         std::vector<BlockRef> blocks;
         std::string why;
-        if (!DecodeBlocks(m.block, 1, blocks, why) || blocks.size() != 1)
+        if (!DecodeBlocks(defined->second, 1, blocks, why) || blocks.size() != 1)
             return client_->Drop("a change that does not decode: " + why);
         block = std::move(blocks.front());
     }

@@ -16,6 +16,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/net/NetworkClient.h"
@@ -95,6 +96,8 @@ private:
     CreatureMirror creatures_;
     bool creaturesLeft_ = false;  // the game's creature manager was told
     bool applying_ = false;  // the session itself is writing the world
+    // the block states the server has numbered for this player (see BlockChangeMsg)
+    std::unordered_map<std::uint32_t, std::vector<std::uint8_t>> blockDefinitions_;
     int hookId_ = 0;
 };
 

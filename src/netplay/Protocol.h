@@ -23,7 +23,7 @@
 namespace ew::netplay {
 
 // Raised whenever a message changes its fields or meaning.
-inline constexpr std::uint32_t kProtocolVersion = 2;
+inline constexpr std::uint32_t kProtocolVersion = 3;
 inline constexpr std::uint16_t kDefaultPort = 47800;
 
 inline void WritePos(net::NetworkWriter& w, const WorldPos& p) {
@@ -112,15 +112,25 @@ struct ChunkForgetMsg {
 // The new content of one cell: empty, or one encoded block.
 struct BlockChangeMsg {
     static constexpr std::uint16_t MsgId = 3004;
+    // The most block states one player is told apart (their numbers run from 1).
+    static constexpr std::uint32_t kMaxDefinitions = 4096;
     WorldPos pos;
-    std::vector<std::uint8_t> block;  // empty: the cell is empty
+    // The new state of the cell by number: 0 an empty cell; a number the player has not been
+    // given yet comes with its encoding in `block`, which it stands for from then on (the same
+    // states come back again and again, and an encoding takes a couple of kilobytes).
+    std::uint32_t blockId = 0;
+    std::vector<std::uint8_t> block;
 
     void Serialize(net::NetworkWriter& w) const {
         WritePos(w, pos);
+        w.WritePackedUInt32(blockId);
         WriteByteString(w, block);
     }
     void Deserialize(net::NetworkReader& r) {
         pos = ReadPos(r);
+        blockId = r.ReadPackedUInt32();
+        if (r.ok() && blockId > kMaxDefinitions)
+            r.Fail("a block number beyond the definitions a player keeps");
         block = ReadByteString(r);
     }
 };

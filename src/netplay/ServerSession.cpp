@@ -395,14 +395,33 @@ void ServerSession::SendChanges() {
         Chunk* chunk = world->chunks.Find(origin);
         if (!chunk)
             continue;
-        BlockChangeMsg m;
-        m.pos = p;
-        if (const BlockRef& b = chunk->Cell(p.x - origin.x, p.y - origin.y, p.z - origin.z))
-            m.block = EncodeBlocks({b});
-        net::NetworkWriter packed = net::PackMessage(m);
-        for (const auto& [peer, c] : clients_)
-            if (c.joined && c.chunks.count(origin))
-                server_->SendBytes(peer, net::kChannelReliable, packed.span());
+        // encoded once for everybody; each player gets a state's encoding the first time only
+        std::string encoding;
+        if (const BlockRef& b = chunk->Cell(p.x - origin.x, p.y - origin.y, p.z - origin.z)) {
+            const std::vector<std::uint8_t> bytes = EncodeBlocks({b});
+            encoding.assign(bytes.begin(), bytes.end());
+        }
+        for (auto& [peer, c] : clients_) {
+            if (!c.joined || !c.chunks.count(origin))
+                continue;
+            BlockChangeMsg m;
+            m.pos = p;
+            if (!encoding.empty()) {
+                auto known = c.blockIds.find(encoding);
+                if (known != c.blockIds.end()) {
+                    m.blockId = known->second;
+                } else if (c.nextBlockId <= BlockChangeMsg::kMaxDefinitions) {
+                    m.blockId = c.nextBlockId++;
+                    c.blockIds.emplace(encoding, m.blockId);
+                    m.block.assign(encoding.begin(), encoding.end());
+                } else {
+                    // every number is taken: the state goes whole, as a number for this once
+                    m.blockId = BlockChangeMsg::kMaxDefinitions;
+                    m.block.assign(encoding.begin(), encoding.end());
+                }
+            }
+            server_->Send(peer, m);
+        }
     }
 }
 

@@ -85,6 +85,9 @@ private:
         std::string name;
         Handle<GameObject> avatar;
         std::unordered_set<WorldPos> chunks;  // sent and not taken back
+        // the block states this player has been given, by their encoding, and the next number
+        std::unordered_map<std::string, std::uint32_t> blockIds;
+        std::uint32_t nextBlockId = 1;
         // the place last reported (the first report is taken as it is) and when, for the limit
         // on how fast a player can move
         bool reported = false;

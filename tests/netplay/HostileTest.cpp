@@ -198,11 +198,23 @@ TEST(HostileServer, AClientDropsAServerThatSendsWhatDoesNotAddUp) {
          }},
         {"a change whose block does not decode", true,
          [](net::NetworkServer& s, net::PeerId p) {
-             s.Send(p, BlockChangeMsg{{1, 5, 1}, {1, 2, 3}});
+             s.Send(p, BlockChangeMsg{{1, 5, 1}, 1, {1, 2, 3}});
+         }},
+        {"a change to a block number never given", true,
+         [](net::NetworkServer& s, net::PeerId p) {
+             s.Send(p, BlockChangeMsg{{1, 5, 1}, 7, {}});
+         }},
+        {"a change with a block but no number", true,
+         [](net::NetworkServer& s, net::PeerId p) {
+             s.Send(p, BlockChangeMsg{{1, 5, 1}, 0, {1, 2, 3}});
+         }},
+        {"a block number beyond the definitions", true,
+         [](net::NetworkServer& s, net::PeerId p) {
+             s.Send(p, BlockChangeMsg{{1, 5, 1}, BlockChangeMsg::kMaxDefinitions + 1, {}});
          }},
         {"a change below the world", true,
          [](net::NetworkServer& s, net::PeerId p) {
-             s.Send(p, BlockChangeMsg{{1, -1, 1}, {}});
+             s.Send(p, BlockChangeMsg{{1, -1, 1}, 0, {}});
          }},
         {"a second welcome", true, [](net::NetworkServer& s, net::PeerId p) { s.Send(p, WelcomeMsg{}); }},
         {"creatures before the welcome", false,
