@@ -4,6 +4,8 @@
 // it. Each picture is written as a PNG (game-view/, to look at).
 #include <gtest/gtest.h>
 
+#include "support/GameWindow.h"
+
 #include <unistd.h>
 
 #include <algorithm>
@@ -52,46 +54,11 @@ float Saturation(const Vector4& c) {
     return hi - lo;
 }
 
-class GameView : public ::testing::Test {
+class GameView : public test::GameWindowTest {
 protected:
-    void SetUp() override {
-        setenv("SDL_VIDEODRIVER", "offscreen", 1);
-        dir = std::filesystem::temp_directory_path() / ("emberwild-view-" + std::to_string(::getpid()));
-        std::filesystem::remove_all(dir);
-        DataFolder::SetOverride(dir);
-        Log::SetConsoleMuted(true);
-    }
-    void TearDown() override {
-        renderer.reset();
-        setup.reset();
-        ui::ShutdownUiRenderer();
-        window.reset();
-        Input::Reset();
-        HostBridge::ClearForTests();
-        Log::SetConsoleMuted(false);
-        DataFolder::SetOverride({});
-        std::error_code ec;
-        std::filesystem::remove_all(dir, ec);
-    }
     // The game at this window size, hovering high over the land with the loading overlay gone.
     void Open(int width, int height) {
-        w = width;
-        h = height;
-        WindowConfig config;
-        config.width = w;
-        config.height = h;
-        config.vsync = false;
-        std::string error;
-        window = Window::Create(config, &error);
-        ASSERT_TRUE(window) << "no OpenGL window under SDL's offscreen driver: " << error;
-        renderer = Renderer::Create(&error);
-        ASSERT_TRUE(renderer) << error;
-        art::RegisterGameTextures();
-        options.headless = true;
-        setup = std::make_unique<GameSetup>(options, false);
-        ASSERT_TRUE(setup->Start(false, &error)) << error;
-        renderer->SetOverlayPass([this](int pw, int ph) { ui::DrawAllCanvases(setup->engine().scene(), pw, ph); });
-        for (int i = 0; i < 600 && setup->engine().scene().Find("Loading Panel"); ++i) setup->engine().Frame(1.0f / 60);
+        ASSERT_NO_FATAL_FAILURE(OpenGame(width, height));
         GameScene& g = setup->game();
         g.player.player->flyTimeRemaining = 600;
         Input::SetToggle("Fly", true);
@@ -99,9 +66,6 @@ protected:
         g.player.body->transform().SetPosition(Vector3(0, 66, 0));
         g.physics->SyncTransforms();
         Frames(3);
-    }
-    void Frames(int n) {
-        for (int i = 0; i < n; ++i) setup->engine().Frame(1.0f / 60);
     }
     // The camera's pitch (positive looks down), as the look keeps it.
     void Pitch(float degrees) {
@@ -111,14 +75,7 @@ protected:
         Frames(2);
     }
     ew::Image Shot(const std::string& name) {
-        Frames(1);
-        renderer->Render(setup->engine().scene(), w, h);
-        ew::Image img;
-        EXPECT_TRUE(renderer->ReadPixels(img));
-        std::filesystem::path out = std::getenv("EW_GAME_VIEW_SHOTS") ? std::getenv("EW_GAME_VIEW_SHOTS") : EW_GAME_VIEW_DIR;
-        std::filesystem::create_directories(out);
-        EXPECT_TRUE(WritePng((out / (name + ".png")).string(), img));
-        return img;
+        return GameWindowTest::Shot(ShotFolder("EW_GAME_VIEW_SHOTS", EW_GAME_VIEW_DIR), name);
     }
     // A block straight ahead of the view centre, `distance` units away; its cell.
     WorldPos BlockAhead(BlockRef block, float distance) {
@@ -143,14 +100,6 @@ protected:
         for (int x = w / 2 - 1; x >= 0 && Brightness(img.Color(x, h / 2)) > 0.85f; --x) ++run;
         return run;
     }
-
-    std::filesystem::path dir;
-    ScopedPreferenceStore prefs;
-    Options options;
-    std::unique_ptr<Window> window;
-    std::unique_ptr<Renderer> renderer;
-    std::unique_ptr<GameSetup> setup;
-    int w = 0, h = 0;
 };
 
 // White on a dark outline: the centre is bright and the rim around the arms dark, against the

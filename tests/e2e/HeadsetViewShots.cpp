@@ -3,6 +3,8 @@
 // half and the hint across the top, and the back key brings back one view with the block in the
 // middle of the screen. Each picture is written as a PNG (headset-view/, to look at).
 #include <gtest/gtest.h>
+
+#include "support/GameWindow.h"
 #include <unistd.h>
 
 #include <cmath>
@@ -58,45 +60,11 @@ float DarkShare(const ew::Image& img, int x, int y, int half) {
     return static_cast<float>(dark) / static_cast<float>(all);
 }
 
-class HeadsetView : public ::testing::Test {
+class HeadsetView : public test::GameWindowTest {
 protected:
-    void SetUp() override {
-        setenv("SDL_VIDEODRIVER", "offscreen", 1);
-        dir = std::filesystem::temp_directory_path() / ("emberwild-headset-view-" + std::to_string(::getpid()));
-        std::filesystem::remove_all(dir);
-        DataFolder::SetOverride(dir);
-        Log::SetConsoleMuted(true);
-    }
-    void TearDown() override {
-        renderer.reset();
-        setup.reset();
-        ui::ShutdownUiRenderer();
-        window.reset();
-        Input::Reset();
-        HostBridge::ClearForTests();
-        Log::SetConsoleMuted(false);
-        DataFolder::SetOverride({});
-        std::error_code ec;
-        std::filesystem::remove_all(dir, ec);
-    }
     // The game hovering high over the land, the loading overlay gone, a dark block straight ahead.
     void Open() {
-        WindowConfig config;
-        config.width = kW;
-        config.height = kH;
-        config.vsync = false;
-        std::string error;
-        window = Window::Create(config, &error);
-        ASSERT_TRUE(window) << "no OpenGL window under SDL's offscreen driver: " << error;
-        renderer = Renderer::Create(&error);
-        ASSERT_TRUE(renderer) << error;
-        art::RegisterGameTextures();
-        options.headless = true;
-        setup = std::make_unique<GameSetup>(options, false);
-        ASSERT_TRUE(setup->Start(false, &error)) << error;
-        renderer->SetOverlayPass([this](int pw, int ph) { ui::DrawAllCanvases(setup->engine().scene(), pw, ph); });
-        for (int i = 0; i < 600 && setup->engine().scene().Find("Loading Panel"); ++i)
-            Frames(1);
+        ASSERT_NO_FATAL_FAILURE(OpenGame(kW, kH));
         GameScene& g = setup->game();
         g.player.player->flyTimeRemaining = 600;
         Input::SetToggle("Fly", true);
@@ -109,10 +77,6 @@ protected:
         g.player.body->transform().SetPosition(Vector3(0, 66 + std::round(eyeY) - eyeY, 0));
         g.physics->SyncTransforms();
         Frames(2);
-    }
-    void Frames(int n) {
-        for (int i = 0; i < n; ++i)
-            setup->engine().Frame(1.0f / 60);
     }
     void Escape() {
         WindowEvent e;
@@ -130,23 +94,9 @@ protected:
         Frames(2);
     }
     ew::Image Shot(const std::string& name) {
-        Frames(1);
-        renderer->Render(setup->engine().scene(), kW, kH);
-        ew::Image img;
-        EXPECT_TRUE(renderer->ReadPixels(img));
-        std::filesystem::path out =
-            std::getenv("EW_HEADSET_SHOTS") ? std::getenv("EW_HEADSET_SHOTS") : EW_HEADSET_SHOTS_DIR;
-        std::filesystem::create_directories(out);
-        EXPECT_TRUE(WritePng((out / (name + ".png")).string(), img));
-        return img;
+        return GameWindowTest::Shot(ShotFolder("EW_HEADSET_SHOTS", EW_HEADSET_SHOTS_DIR), name);
     }
 
-    std::filesystem::path dir;
-    ScopedPreferenceStore prefs;
-    Options options;
-    std::unique_ptr<Window> window;
-    std::unique_ptr<Renderer> renderer;
-    std::unique_ptr<GameSetup> setup;
 };
 
 TEST_F(HeadsetView, TheSplitViewShowsTheBlockAheadToBothEyes) {

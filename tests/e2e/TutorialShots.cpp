@@ -3,6 +3,8 @@
 // written as a PNG (tutorial-view/, to look at).
 #include <gtest/gtest.h>
 
+#include "support/GameWindow.h"
+
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
@@ -56,26 +58,11 @@ float MeanAround(const ew::Image& img, Vector2 centre, int r) {
     return n ? sum / static_cast<float>(n) : 0;
 }
 
-class TutorialView : public ::testing::Test {
+class TutorialView : public test::GameWindowTest {
 protected:
     void SetUp() override {
-        setenv("SDL_VIDEODRIVER", "offscreen", 1);
-        DataFolder::SetOverride(dir.path());
-        Log::SetConsoleMuted(true);
-        WindowConfig config;
-        config.width = kW;
-        config.height = kH;
-        config.vsync = false;
-        std::string error;
-        window = Window::Create(config, &error);
-        ASSERT_TRUE(window) << "no OpenGL window under SDL's offscreen driver: " << error;
-        renderer = Renderer::Create(&error);
-        ASSERT_TRUE(renderer) << error;
-        art::RegisterGameTextures();
-        options.headless = true;
-        setup = std::make_unique<GameSetup>(options, false);
-        ASSERT_TRUE(setup->Start(false, &error)) << error;
-        renderer->SetOverlayPass([this](int pw, int ph) { ui::DrawAllCanvases(setup->engine().scene(), pw, ph); });
+        GameWindowTest::SetUp();
+        ASSERT_NO_FATAL_FAILURE(OpenGame(kW, kH));
         tutorial = setup->engine().services().Find<Tutorial>();
         if (!tutorial) {
             GameScene& g = setup->game();
@@ -83,36 +70,10 @@ protected:
                                      {g.player, g.inventory, g.creatures, nullptr, false})
                            .tutorial;
         }
-        for (int i = 0; i < 600 && setup->engine().scene().Find("Loading Panel"); ++i)
-            Frames(1);
         Frames(3);
     }
-    void TearDown() override {
-        if (renderer)
-            renderer->SetOverlayPass(nullptr);
-        renderer.reset();
-        setup.reset();
-        ui::ShutdownUiRenderer();
-        window.reset();
-        Input::Reset();
-        HostBridge::ClearForTests();
-        Log::SetConsoleMuted(false);
-        DataFolder::SetOverride({});
-    }
-    void Frames(int n) {
-        for (int i = 0; i < n; ++i)
-            setup->engine().Frame(1.0f / 60);
-    }
     ew::Image Shot(const std::string& name) {
-        Frames(1);
-        renderer->Render(setup->engine().scene(), kW, kH);
-        ew::Image img;
-        EXPECT_TRUE(renderer->ReadPixels(img));
-        std::filesystem::path out =
-            std::getenv("EW_TUTORIAL_SHOTS") ? std::getenv("EW_TUTORIAL_SHOTS") : EW_TUTORIAL_SHOTS_DIR;
-        std::filesystem::create_directories(out);
-        EXPECT_TRUE(WritePng((out / (name + ".png")).string(), img));
-        return img;
+        return GameWindowTest::Shot(ShotFolder("EW_TUTORIAL_SHOTS", EW_TUTORIAL_SHOTS_DIR), name);
     }
     static Vector2 Centre(GameObject* go) {
         Vector2 pixel(0);
@@ -121,12 +82,6 @@ protected:
         return pixel;
     }
 
-    test::TempDir dir{"ew-tutorial-view"};
-    ScopedPreferenceStore prefs;
-    Options options;
-    std::unique_ptr<Window> window;
-    std::unique_ptr<Renderer> renderer;
-    std::unique_ptr<GameSetup> setup;
     Tutorial* tutorial = nullptr;
 };
 
