@@ -116,6 +116,11 @@ MoxAIController* CreatureManager::SpawnNear(const Vector3& pos, CreatureType typ
 }
 
 void CreatureManager::PlaceCreature(const Vector3& pos, CreatureType type) {
+    if (fromServer_) {
+        if (summonOnServer)
+            summonOnServer(pos, type);
+        return;
+    }
     bool found = false;
     for (const Handle<MoxAIController>& h : ActiveAIControllers) {
         MoxAIController* c = h.Get();

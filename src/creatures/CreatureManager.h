@@ -21,6 +21,7 @@
 #pragma once
 
 #include <array>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -78,6 +79,9 @@ public:
     // creatures go, and nothing is spawned, loaded or saved from now on.
     void LeaveCreaturesToServer();
     bool creaturesFromServer() const { return fromServer_; }
+    // Where a summons goes once the creatures are the server's (PlaceCreature asks it instead of
+    // moving or spawning anything here); none: a summons does nothing then.
+    std::function<void(const Vector3&, CreatureType)> summonOnServer;
 
     void LoadCreatures();
     void SaveCreatures();

@@ -142,8 +142,18 @@ void ClientSession::LeaveCreaturesToServer() {
         return;
     if (auto* manager = engine_.services().Find<CreatureManager>()) {
         manager->LeaveCreaturesToServer();
+        // the block menu's summons becomes a request (looked up each time: the session may go)
+        Engine* engine = &engine_;
+        manager->summonOnServer = [engine](const Vector3&, CreatureManager::CreatureType type) {
+            if (ClientSession* session = ClientSession::Of(*engine)) session->RequestSummon(type);
+        };
         creaturesLeft_ = true;
     }
+}
+
+void ClientSession::RequestSummon(Creature::CreatureType type) {
+    if (state_ == State::Playing)
+        client_->Send(SummonRequestMsg{static_cast<std::int32_t>(type)});
 }
 
 void ClientSession::Update() {

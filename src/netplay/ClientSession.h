@@ -19,6 +19,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "creatures/record/Creature.h"
 #include "engine/net/NetworkClient.h"
 #include "engine/scene/Handle.h"
 #include "netplay/CreatureShare.h"
@@ -53,6 +54,9 @@ public:
     ClientSession& operator=(const ClientSession&) = delete;
 
     static ClientSession* Of(Engine& engine);
+    // Asks the server to bring the creatures of that kind to this player (the block menu's
+    // summons in a joined game).
+    void RequestSummon(Creature::CreatureType type);
 
     // Starts connecting; false when the address is not one (see lastError).
     bool Start();

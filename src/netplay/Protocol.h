@@ -23,7 +23,7 @@
 namespace ew::netplay {
 
 // Raised whenever a message changes its fields or meaning.
-inline constexpr std::uint32_t kProtocolVersion = 3;
+inline constexpr std::uint32_t kProtocolVersion = 4;
 inline constexpr std::uint16_t kDefaultPort = 47800;
 
 inline void WritePos(net::NetworkWriter& w, const WorldPos& p) {
@@ -215,6 +215,16 @@ struct CreatureView {
     std::uint8_t flags = 0;  // the model's switches, see netplay/CreatureShare.h
     float vertical = 0;      // the model's walking speed
     float glide = 0;         // between flapping (0) and gliding (1)
+};
+
+// A joined player's summons: the server brings every creature of that kind to the player's figure
+// (or makes one there when there is none), as the block menu's summons does in a game of one's own.
+struct SummonRequestMsg {
+    static constexpr std::uint16_t MsgId = 3009;
+    std::int32_t kind = 0;
+
+    void Serialize(net::NetworkWriter& w) const { w.WritePackedUInt32(static_cast<std::uint32_t>(kind)); }
+    void Deserialize(net::NetworkReader& r) { kind = static_cast<std::int32_t>(r.ReadPackedUInt32()); }
 };
 
 struct CreaturesNearMsg {

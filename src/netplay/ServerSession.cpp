@@ -90,6 +90,7 @@ ServerSession::ServerSession(Engine& engine, SessionLinks links, ServerSettings 
     server_->RegisterHandler<JoinMsg>([this](net::PeerId p, const JoinMsg& m) { OnJoin(p, m); });
     server_->RegisterHandler<PlayerStateMsg>([this](net::PeerId p, const PlayerStateMsg& m) { OnPlayerState(p, m); });
     server_->RegisterHandler<EditRequestMsg>([this](net::PeerId p, const EditRequestMsg& m) { OnEdit(p, m); });
+    server_->RegisterHandler<SummonRequestMsg>([this](net::PeerId p, const SummonRequestMsg& m) { OnSummon(p, m); });
     hookId_ = engine_.AddFrameStartHook([this] { Update(); });
 }
 
@@ -246,6 +247,20 @@ void ServerSession::OnPlayerState(net::PeerId peer, const PlayerStateMsg& m) {
     c->reported = true;
     c->reportedAt = now;
     MoveAvatar(*a, to, math::Euler(Vector3(0, m.yaw, 0)));
+}
+
+void ServerSession::OnSummon(net::PeerId peer, const SummonRequestMsg& m) {
+    Client* c = Joined(peer);
+    if (!c)
+        return;
+    if (m.kind < 0 || m.kind >= Creature::kCreatureTypeCount) {
+        server_->Drop(peer, "a summons of a kind the game lacks");
+        return;
+    }
+    GameObject* avatar = c->avatar.Get();
+    CreatureManager* manager = engine_.services().Find<CreatureManager>();
+    if (avatar && manager)
+        manager->PlaceCreature(avatar->transform().position(), static_cast<Creature::CreatureType>(m.kind));
 }
 
 void ServerSession::OnEdit(net::PeerId peer, const EditRequestMsg& m) {

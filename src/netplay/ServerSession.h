@@ -105,6 +105,7 @@ private:
     void OnJoin(net::PeerId peer, const JoinMsg& m);
     void OnPlayerState(net::PeerId peer, const PlayerStateMsg& m);
     void OnEdit(net::PeerId peer, const EditRequestMsg& m);
+    void OnSummon(net::PeerId peer, const SummonRequestMsg& m);
     void Refuse(net::PeerId peer, const std::string& why);
     Client* Joined(net::PeerId peer);
     void StreamChunks();

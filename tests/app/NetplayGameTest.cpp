@@ -1,6 +1,8 @@
 // Playing together on the assembled game: the options that ask for it, and a host game and a
 // joining game, each a whole headless game scene in an engine of its own, on 127.0.0.1.
 #include <gtest/gtest.h>
+
+#include "inventory/InventoryController.h"
 #include <unistd.h>
 
 #include <chrono>
@@ -312,6 +314,60 @@ TEST(NetplayGame, TheHostsDragonsAreSeenByTheGuestAndTheGuestKeepsNoneOfItsOwn) 
 // The start screen's Host serves the world the game then plays, and another game's Join (with
 // the address and name of its dialog) plays it: the same sessions the command line starts, also
 // when the game scene was built in the background before the choice.
+TEST(NetplayGame, ASummonsOnTheGuestBringsTheHostsDragonToTheGuest) {
+    const auto previous = DataFolder::HasOverride() ? DataFolder::Resolve() : std::filesystem::path();
+    {
+        Options hostOptions;
+        hostOptions.host = true;
+        hostOptions.port = 0;
+        hostOptions.playerName = "Keeper";
+        Game host("summon-host", hostOptions);
+        auto* server = netplay::ServerSession::Of(host.engine());
+        ASSERT_NE(server, nullptr);
+        Options joinOptions;
+        joinOptions.joinAddress = "127.0.0.1";
+        joinOptions.port = server->port();
+        joinOptions.playerName = "Ash";
+        Game guest("summon-guest", joinOptions);
+        auto* client = netplay::ClientSession::Of(guest.engine());
+        ASSERT_NE(client, nullptr);
+        auto pump = [&](const std::function<bool()>& done, int maxFrames = 1500) {
+            const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+            for (int i = 0; i < maxFrames && !done() && std::chrono::steady_clock::now() < until; ++i) {
+                host.engine().Frame(1.0f / 60.0f);
+                guest.engine().Frame(1.0f / 60.0f);
+                std::this_thread::sleep_for(std::chrono::microseconds(300));
+            }
+            return done();
+        };
+        ASSERT_TRUE(pump([&] { return client->state() == netplay::ClientSession::State::Playing; }))
+            << client->lastError();
+        // a dragon of the host's far from the guest
+        const Vector3 guestAt = guest.scene().player.body->transform().position();
+        auto record = std::make_shared<Creature>(Creature::CreatureType::GreenDragon);
+        record->CreatureName = "Ember";
+        MoxAIController* dragon = host.scene().creatures->SpawnCreature(guestAt + Vector3(200, 0, 200), record, true);
+        ASSERT_NE(dragon, nullptr);
+        const std::size_t hostCreatures = host.scene().creatures->ActiveAIControllers.size();
+        // the guest's block menu summons it: a request the host carries out where the guest stands
+        ASSERT_NE(guest.scene().inventory, nullptr);
+        guest.scene().inventory->PlaceCreature(Creature::CreatureType::GreenDragon);
+        auto near = [&] {
+            const Vector3 d = dragon->transform().position() - guest.scene().player.body->transform().position();
+            return std::abs(d.x) < 3 && std::abs(d.z) < 10;
+        };
+        ASSERT_TRUE(pump(near)) << "the host's dragon came to the guest";
+        EXPECT_EQ(host.scene().creatures->ActiveAIControllers.size(), hostCreatures) << "moved, not made anew";
+        EXPECT_TRUE(guest.scene().creatures->ActiveAIControllers.empty()) << "the guest made none of its own";
+        ASSERT_TRUE(pump([&] {
+            for (const netplay::CreatureSeen& c : client->creatures())
+                if (c.name == "Ember") return true;
+            return false;
+        })) << "and the guest sees it there";
+    }
+    DataFolder::SetOverride(previous);
+}
+
 TEST(NetplayGame, HostAndJoinOnTheStartScreenStartTheSessions) {
     const auto previous = DataFolder::HasOverride() ? DataFolder::Resolve() : std::filesystem::path();
     {

@@ -90,6 +90,8 @@ TEST(Hostile, PeersThatMisbehaveAreDroppedAndTheServerGoesOn) {
              bytes[2 + 12] = 7;  // after the number and the position: the edit
              c.SendBytes(net::kChannelReliable, bytes);
          }},
+        {"a summons of a kind the game lacks", [](net::NetworkClient& c) { c.Send(SummonRequestMsg{21}); }},
+        {"a summons of a negative kind", [](net::NetworkClient& c) { c.Send(SummonRequestMsg{-1}); }},
         {"a placing edit whose block does not decode",
          [&](net::NetworkClient& c) {
              c.Send(EditRequestMsg{cell, EditOp::Place, {1, 2, 3, 4, 5}});
