@@ -1,8 +1,6 @@
 // Playing together on the assembled game: the options that ask for it, and a host game and a
 // joining game, each a whole headless game scene in an engine of its own, on 127.0.0.1.
 #include <gtest/gtest.h>
-
-#include "inventory/InventoryController.h"
 #include <unistd.h>
 
 #include <chrono>
@@ -29,6 +27,7 @@
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/prefs/PreferenceStore.h"
 #include "engine/scene/Engine.h"
+#include "inventory/InventoryController.h"
 #include "netplay/ClientSession.h"
 #include "netplay/ServerSession.h"
 #include "world/Chunk.h"
@@ -100,23 +99,49 @@ struct Game {
     GameScene& scene() { return setup->game(); }
 };
 
+// A game that plays and serves on a port the system picks, as "Keeper".
+Options HostOptions() {
+    Options o;
+    o.host = true;
+    o.port = 0;
+    o.playerName = "Keeper";
+    return o;
+}
+
+// A game that joins 127.0.0.1:`port` as "Ash".
+Options JoinOptions(std::uint16_t port) {
+    Options o;
+    o.joinAddress = "127.0.0.1";
+    o.port = port;
+    o.playerName = "Ash";
+    return o;
+}
+
+// Steps every engine a frame of 1/60 s (with a short pause for the network) until `done`,
+// running `beforeFrame` first each time; bounded in frames and in wall time.
+bool PumpUntil(const std::vector<Engine*>& engines, const std::function<bool()>& done,
+               const std::function<void()>& beforeFrame = {}, int maxFrames = 1500,
+               std::chrono::seconds wall = std::chrono::seconds(20)) {
+    const auto until = std::chrono::steady_clock::now() + wall;
+    for (int i = 0; i < maxFrames && !done() && std::chrono::steady_clock::now() < until; ++i) {
+        if (beforeFrame)
+            beforeFrame();
+        for (Engine* e : engines)
+            e->Frame(1.0f / 60.0f);
+        std::this_thread::sleep_for(std::chrono::microseconds(300));
+    }
+    return done();
+}
+
 TEST(NetplayGame, AJoiningGameMirrorsTheHostsWorldAndSeesTheHost) {
     const auto previous = DataFolder::HasOverride() ? DataFolder::Resolve() : std::filesystem::path();
     {
-        Options hostOptions;
-        hostOptions.host = true;
-        hostOptions.port = 0;  // the system picks
-        hostOptions.playerName = "Keeper";
-        Game host("host", hostOptions);
+        Game host("host", HostOptions());
         auto* server = netplay::ServerSession::Of(host.engine());
         ASSERT_NE(server, nullptr);
         ASSERT_TRUE(server->network().active());
 
-        Options joinOptions;
-        joinOptions.joinAddress = "127.0.0.1";
-        joinOptions.port = server->port();
-        joinOptions.playerName = "Ash";
-        Game guest("guest", joinOptions);
+        Game guest("guest", JoinOptions(server->port()));
         auto* client = netplay::ClientSession::Of(guest.engine());
         ASSERT_NE(client, nullptr);
         World* guestWorld = guest.scene().world.world;
@@ -130,15 +155,12 @@ TEST(NetplayGame, AJoiningGameMirrorsTheHostsWorldAndSeesTheHost) {
                     return true;
             return false;
         };
-        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-        for (int i = 0; i < 2000 && std::chrono::steady_clock::now() < until; ++i) {
-            if (client->state() == netplay::ClientSession::State::Playing && client->chunksReceived() >= 20 &&
-                seesKeeper() && server->playerCount() == 1)
-                break;
-            host.engine().Frame(1.0f / 60.0f);
-            guest.engine().Frame(1.0f / 60.0f);
-            std::this_thread::sleep_for(std::chrono::microseconds(300));
-        }
+        PumpUntil({&host.engine(), &guest.engine()},
+                  [&] {
+                      return client->state() == netplay::ClientSession::State::Playing &&
+                             client->chunksReceived() >= 20 && seesKeeper() && server->playerCount() == 1;
+                  },
+                  {}, 2000, std::chrono::seconds(30));
         ASSERT_EQ(client->state(), netplay::ClientSession::State::Playing) << client->lastError();
         EXPECT_GE(client->chunksReceived(), 20u);
         EXPECT_TRUE(seesKeeper());
@@ -183,19 +205,11 @@ bool HasFileNamed(const std::filesystem::path& dir, std::string_view name) {
 TEST(NetplayGame, TheHostsDragonsAreSeenByTheGuestAndTheGuestKeepsNoneOfItsOwn) {
     const auto previous = DataFolder::HasOverride() ? DataFolder::Resolve() : std::filesystem::path();
     {
-        Options hostOptions;
-        hostOptions.host = true;
-        hostOptions.port = 0;
-        hostOptions.playerName = "Keeper";
-        Game host("dragons-host", hostOptions);
+        Game host("dragons-host", HostOptions());
         auto* server = netplay::ServerSession::Of(host.engine());
         ASSERT_NE(server, nullptr);
 
-        Options joinOptions;
-        joinOptions.joinAddress = "127.0.0.1";
-        joinOptions.port = server->port();
-        joinOptions.playerName = "Ash";
-        Game guest("dragons-guest", joinOptions, [] {
+        Game guest("dragons-guest", JoinOptions(server->port()), [] {
             std::vector<std::shared_ptr<Creature>> stored{std::make_shared<Creature>(Creature::CreatureType::RedDragon),
                                                           std::make_shared<Creature>(Creature::CreatureType::BlueDragon)};
             stored[0]->worldPos = WorldPos(1, 20, 1);
@@ -209,18 +223,9 @@ TEST(NetplayGame, TheHostsDragonsAreSeenByTheGuestAndTheGuestKeepsNoneOfItsOwn) 
         ASSERT_NE(guestCreatures, nullptr);
         EXPECT_TRUE(guestCreatures->creaturesFromServer());
 
-        // every wait: bounded in frames and in wall time
         auto pump = [&](const std::function<bool()>& done, const std::function<void()>& beforeFrame = {},
                         int maxFrames = 1500) {
-            const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-            for (int i = 0; i < maxFrames && !done() && std::chrono::steady_clock::now() < until; ++i) {
-                if (beforeFrame)
-                    beforeFrame();
-                host.engine().Frame(1.0f / 60.0f);
-                guest.engine().Frame(1.0f / 60.0f);
-                std::this_thread::sleep_for(std::chrono::microseconds(300));
-            }
-            return done();
+            return PumpUntil({&host.engine(), &guest.engine()}, done, beforeFrame, maxFrames);
         };
         ASSERT_TRUE(pump([&] { return client->state() == netplay::ClientSession::State::Playing; }))
             << client->lastError();
@@ -311,35 +316,18 @@ TEST(NetplayGame, TheHostsDragonsAreSeenByTheGuestAndTheGuestKeepsNoneOfItsOwn) 
     DataFolder::SetOverride(previous);
 }
 
-// The start screen's Host serves the world the game then plays, and another game's Join (with
-// the address and name of its dialog) plays it: the same sessions the command line starts, also
-// when the game scene was built in the background before the choice.
+// The block menu's summons on the guest is a request: the host brings its own dragon of that kind
+// to where the guest stands, and the guest sees it there.
 TEST(NetplayGame, ASummonsOnTheGuestBringsTheHostsDragonToTheGuest) {
     const auto previous = DataFolder::HasOverride() ? DataFolder::Resolve() : std::filesystem::path();
     {
-        Options hostOptions;
-        hostOptions.host = true;
-        hostOptions.port = 0;
-        hostOptions.playerName = "Keeper";
-        Game host("summon-host", hostOptions);
+        Game host("summon-host", HostOptions());
         auto* server = netplay::ServerSession::Of(host.engine());
         ASSERT_NE(server, nullptr);
-        Options joinOptions;
-        joinOptions.joinAddress = "127.0.0.1";
-        joinOptions.port = server->port();
-        joinOptions.playerName = "Ash";
-        Game guest("summon-guest", joinOptions);
+        Game guest("summon-guest", JoinOptions(server->port()));
         auto* client = netplay::ClientSession::Of(guest.engine());
         ASSERT_NE(client, nullptr);
-        auto pump = [&](const std::function<bool()>& done, int maxFrames = 1500) {
-            const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-            for (int i = 0; i < maxFrames && !done() && std::chrono::steady_clock::now() < until; ++i) {
-                host.engine().Frame(1.0f / 60.0f);
-                guest.engine().Frame(1.0f / 60.0f);
-                std::this_thread::sleep_for(std::chrono::microseconds(300));
-            }
-            return done();
-        };
+        auto pump = [&](const std::function<bool()>& done) { return PumpUntil({&host.engine(), &guest.engine()}, done); };
         ASSERT_TRUE(pump([&] { return client->state() == netplay::ClientSession::State::Playing; }))
             << client->lastError();
         // a dragon of the host's far from the guest
@@ -368,6 +356,9 @@ TEST(NetplayGame, ASummonsOnTheGuestBringsTheHostsDragonToTheGuest) {
     DataFolder::SetOverride(previous);
 }
 
+// The start screen's Host serves the world the game then plays, and another game's Join (with
+// the address and name of its dialog) plays it: the same sessions the command line starts, also
+// when the game scene was built in the background before the choice.
 TEST(NetplayGame, HostAndJoinOnTheStartScreenStartTheSessions) {
     const auto previous = DataFolder::HasOverride() ? DataFolder::Resolve() : std::filesystem::path();
     {
@@ -397,13 +388,7 @@ TEST(NetplayGame, HostAndJoinOnTheStartScreenStartTheSessions) {
             shell::NetplayPanel* panel() { return engine().scene().FindObjectOfType<shell::NetplayPanel>(true); }
         };
         auto pump = [](const std::vector<Engine*>& engines, const std::function<bool()>& done) {
-            const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-            for (int i = 0; i < 1500 && !done() && std::chrono::steady_clock::now() < until; ++i) {
-                for (Engine* e : engines)
-                    e->Frame(1.0f / 60.0f);
-                std::this_thread::sleep_for(std::chrono::microseconds(300));
-            }
-            return done();
+            return PumpUntil(engines, done);
         };
 
         Menu host("host");
@@ -461,23 +446,11 @@ TEST(NetplayGame, TheDedicatedServersDragonsAreSeenByItsPlayersAndSavedByIt) {
             engine, netplay::SessionLinks{scene.world.world, nullptr, scene.sky, scene.world.streaming}, settings);
         ASSERT_TRUE(server.Start()) << server.lastError();
 
-        Options joinOptions;
-        joinOptions.joinAddress = "127.0.0.1";
-        joinOptions.port = server.port();
-        joinOptions.playerName = "Ash";
         {
-            Game guest("server-guest", joinOptions);
+            Game guest("server-guest", JoinOptions(server.port()));
             auto* client = netplay::ClientSession::Of(guest.engine());
             ASSERT_NE(client, nullptr);
-            auto pump = [&](const std::function<bool()>& done) {
-                const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-                for (int i = 0; i < 1500 && !done() && std::chrono::steady_clock::now() < until; ++i) {
-                    engine.Frame(1.0f / 60.0f);
-                    guest.engine().Frame(1.0f / 60.0f);
-                    std::this_thread::sleep_for(std::chrono::microseconds(300));
-                }
-                return done();
-            };
+            auto pump = [&](const std::function<bool()>& done) { return PumpUntil({&engine, &guest.engine()}, done); };
             ASSERT_TRUE(pump([&] { return client->state() == netplay::ClientSession::State::Playing; }))
                 << client->lastError();
             auto record = std::make_shared<Creature>(Creature::CreatureType::PinkDragon);
