@@ -4,6 +4,8 @@
 // line shows what the host answers.
 #include <gtest/gtest.h>
 
+#include "support/HeadlessGame.h"
+
 #include <unistd.h>
 
 #include <cmath>
@@ -38,35 +40,9 @@ namespace {
 constexpr float kStep = 1.0f / 60.0f;
 
 // A headless game in its own data folder and preference store, built at once (no start screen).
-struct Game {
-    std::filesystem::path dir;
-    std::filesystem::path previousFolder = DataFolder::HasOverride() ? DataFolder::Resolve() : std::filesystem::path();
-    ScopedPreferenceStore prefs;
-    Options options;
-    std::unique_ptr<GameSetup> setup;
-
-    explicit Game(const std::string& name) {
-        dir = std::filesystem::temp_directory_path() / ("emberwild-pieces-" + name + "-" + std::to_string(::getpid()));
-        std::filesystem::remove_all(dir);
-        DataFolder::SetOverride(dir);
-        options.headless = true;
-        setup = std::make_unique<GameSetup>(options, false);
-        std::string error;
-        EXPECT_TRUE(setup->Start(false, &error)) << error;
-    }
-    ~Game() {
-        setup.reset();
-        HostBridge::ClearForTests();
-        DataFolder::SetOverride(previousFolder);
-        std::error_code ec;
-        std::filesystem::remove_all(dir, ec);
-    }
-    Engine& engine() { return setup->engine(); }
-    GameScene& scene() { return setup->game(); }
+struct Game : test::HeadlessGame {
+    explicit Game(const std::string& name) : HeadlessGame("emberwild-pieces-" + name) {}
     Scene& objects() { return engine().scene(); }
-    void Frames(int n) {
-        for (int i = 0; i < n; ++i) engine().Frame(kStep);
-    }
     Compass* compass() { return objects().FindObjectOfType<Compass>(true); }
     anim::Animator* arm() {
         Transform* a = scene().player.firstPerson ? scene().player.firstPerson->arm : nullptr;

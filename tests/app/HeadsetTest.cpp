@@ -3,6 +3,8 @@
 // (the body follows the head), and the back key returning to one view without pausing the game or
 // closing anything else.
 #include <gtest/gtest.h>
+
+#include "support/HeadlessGame.h"
 #include <unistd.h>
 
 #include <cmath>
@@ -39,42 +41,11 @@ float TurnBetween(float from, float to) {
     return d;
 }
 
-struct Game {
-    std::filesystem::path dir;
-    ScopedPreferenceStore prefs;
-    Options options;
-    std::unique_ptr<GameSetup> setup;
-
-    explicit Game(const std::string& name) {
-        dir = std::filesystem::temp_directory_path() / ("emberwild-headset-" + name + "-" + std::to_string(::getpid()));
-        std::filesystem::remove_all(dir);
-        DataFolder::SetOverride(dir);
-        Log::SetConsoleMuted(true);
-        options.headless = true;
-        setup = std::make_unique<GameSetup>(options, false);
-        std::string error;
-        EXPECT_TRUE(setup->Start(false, &error)) << error;
-        // until the land around the player is there, the loading overlay covers the game
-        for (int i = 0; i < 600 && engine().scene().Find("Loading Panel"); ++i)
-            Frames(1);
-    }
-    ~Game() {
-        setup.reset();
-        Input::Reset();
-        HostBridge::ClearForTests();
-        Log::SetConsoleMuted(false);
-        DataFolder::SetOverride({});
-        std::error_code ec;
-        std::filesystem::remove_all(dir, ec);
-    }
-    Engine& engine() { return setup->engine(); }
-    GameScene& scene() { return setup->game(); }
+struct Game : test::HeadlessGame {
+    // until the land around the player is there, the loading overlay covers the game
+    explicit Game(const std::string& name) : HeadlessGame("emberwild-headset-" + name, true, true) {}
     Camera* camera() { return scene().view.camera; }
     headset::MoxXRManager* manager() { return engine().services().Find<headset::MoxXRManager>(); }
-    void Frames(int n) {
-        for (int i = 0; i < n; ++i)
-            engine().Frame(kStep);
-    }
     // Escape goes down at the start of the next frame.
     void QueueEscape() {
         WindowEvent e;
